@@ -1,0 +1,167 @@
+#include "platform/application.h"
+
+#include "platform/errors.h"
+#include "platform/form.h"
+
+#include <QFont>
+#include <QWindow>
+#include <cstdio>
+
+namespace platform {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+// The typefaces that the forms name, mapped to the faces of this system.
+void mapFormFonts()
+{
+    const QStringList sans{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                           QStringLiteral("DejaVu Sans")};
+    const QStringList serif{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                            QStringLiteral("Noto Sans CJK SC")};
+    const QStringList kai{QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC"),
+                          QStringLiteral("Noto Sans CJK SC")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
+    QFont::insertSubstitutions(QStringLiteral("隶书"), kai);
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kai);
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : QApplication(argc, argv), environment_(std::make_unique<Environment>())
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    mapFormFonts();
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+std::unique_ptr<Environment> TApplication::setEnvironment(std::unique_ptr<Environment> environment)
+{
+    std::swap(environment_, environment);
+    return environment;
+}
+
+QString TApplication::programFolder()
+{
+    return environment_->programFolder();
+}
+
+QString TApplication::programPath(const QString &relative)
+{
+    QString path = relative;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString folder = programFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + path;
+}
+
+QWidget *TApplication::parentForNewForm() const
+{
+    return mainForm_.data();
+}
+
+void TApplication::adopt(TForm *form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+    form->DoCreate();
+}
+
+int TApplication::Run()
+{
+    if (!mainForm_)
+        return 0;
+    mainForm_->show();
+    return exec();
+}
+
+void TApplication::Minimize()
+{
+    minimised_.clear();
+    for (QWidget *w : topLevelWidgets()) {
+        auto *form = dynamic_cast<TForm *>(w);
+        if (form && form->isVisible())
+            minimised_.append(form);
+    }
+    for (const QPointer<TForm> &form : std::as_const(minimised_))
+        form->showMinimized();
+}
+
+void TApplication::Restore()
+{
+    if (minimised_.isEmpty())
+        return;
+    const QList<QPointer<TForm>> forms = std::exchange(minimised_, {});
+    for (const QPointer<TForm> &form : forms) {
+        if (form && (form->windowState() & Qt::WindowMinimized))
+            form->showNormal();
+    }
+}
+
+void TApplication::Terminate()
+{
+    // Ends every running loop, the modal ones included.
+    exit(0);
+}
+
+void TApplication::Dispatch(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        HandleException(error);
+    }
+}
+
+void TApplication::HandleException(const std::exception &error)
+{
+    const auto *own = dynamic_cast<const Exception *>(&error);
+    const QString text = own ? own->message() : QString::fromUtf8(error.what());
+    environment_->showError(title_, ErrorMessageText(text));
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Handlers run through Dispatch; this is the last guard of the loop.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        HandleException(error);
+        return true;
+    }
+}
+
+QString ErrorMessageText(const QString &failure)
+{
+    if (!failure.isEmpty() && failure.back() > QLatin1Char('.'))
+        return failure + QLatin1Char('.');
+    return failure;
+}
+
+void ShowMessage(const QString &text)
+{
+    Application->environment().showMessage(Application->title(), text);
+}
+
+void PlayProgramSound(const QString &relativePath)
+{
+    Application->environment().playSound(Application->programPath(relativePath));
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The application object: title, program folder, window factory, message
+// loop, minimise and terminate, and the one place where a failed handler
+// ends with the standard error message.
+#include "platform/environment.h"
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+
+using TNotifyEvent = std::function<void(QObject *Sender)>;
+
+class TApplication : public QApplication {
+public:
+    TApplication(int &argc, char **argv);
+    ~TApplication() override;
+
+    // Fonts of the forms and the environment; call once before the first window.
+    void Initialize();
+
+    QString title() const { return title_; }
+    void setTitle(const QString &title) { title_ = title; }
+
+    Environment &environment() { return *environment_; }
+    // Tests put their own environment in place; returns the one it replaces.
+    std::unique_ptr<Environment> setEnvironment(std::unique_ptr<Environment> environment);
+
+    QString programFolder();
+    // The program folder joined with a relative path; "\" and "/" both separate folders.
+    QString programPath(const QString &relative);
+
+    // Creates a window; `ref` names it before its creation handler runs. The
+    // first window created is the main window; later ones are its children.
+    template <class T> void CreateForm(T *&ref)
+    {
+        T *form = new T(parentForNewForm());
+        ref = form;
+        adopt(form);
+    }
+
+    TForm *mainForm() const { return mainForm_; }
+    int Run();
+    void Minimize();
+    void Restore();
+    void Terminate();
+
+    // Runs one handler; a failure ends it with the standard error message.
+    void Dispatch(const std::function<void()> &handler);
+    void HandleException(const std::exception &error);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    QWidget *parentForNewForm() const;
+    void adopt(TForm *form);
+
+    QString title_;
+    std::unique_ptr<Environment> environment_;
+    QPointer<TForm> mainForm_;
+    QList<QPointer<TForm>> minimised_;
+};
+
+extern TApplication *Application;
+
+// The text of the standard error message: a full stop is added when the
+// last character sorts after ".".
+QString ErrorMessageText(const QString &failure);
+
+// The plain message box, captioned with the application title.
+void ShowMessage(const QString &text);
+// Plays a sound of the program folder ("Sound\dui.wav") and returns at once.
+void PlayProgramSound(const QString &relativePath);
+
+// Runs an event handler if one is bound.
+template <class... Args, class... Params>
+void Fire(const std::function<void(Params...)> &handler, Args &&...args)
+{
+    if (handler)
+        Application->Dispatch([&] { handler(std::forward<Args>(args)...); });
+}
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/environment.h"
+
+#include "platform/sound.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+// Chinese texts on the standard buttons, loaded with the first message box.
+void loadButtonTexts()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
+{
+    loadButtonTexts();
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void Environment::showMessage(const QString &caption, const QString &text)
+{
+    showBox(QMessageBox::NoIcon, caption, text);
+}
+
+void Environment::showError(const QString &caption, const QString &text)
+{
+    showBox(QMessageBox::Critical, caption, text);
+}
+
+void Environment::playSound(const QString &path)
+{
+    SoundPlayer::instance().play(path);
+}
+
+std::uint64_t Environment::clockTicks()
+{
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+QDate Environment::today()
+{
+    return QDate::currentDate();
+}
+
+QLocale Environment::locale()
+{
+    return QLocale::system();
+}
+
+QString Environment::programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// What the program asks of the desktop and the machine. Tests put their own
+// in place, so that they see what was shown and played and no box blocks.
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+class Environment {
+public:
+    virtual ~Environment() = default;
+
+    // Plain message: the text, one OK button, no icon; returns when closed.
+    virtual void showMessage(const QString &caption, const QString &text);
+    // Standard error message: error icon, one OK button.
+    virtual void showError(const QString &caption, const QString &text);
+    // Starts a WAV file and returns at once.
+    virtual void playSound(const QString &path);
+    // A fine-grained clock, for seeding the random generator.
+    virtual std::uint64_t clockTicks();
+    virtual QDate today();
+    virtual QLocale locale();
+    // The folder that holds the executable.
+    virtual QString programFolder();
+};
+
+} // namespace platform

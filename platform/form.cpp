@@ -1,0 +1,103 @@
+#include "platform/form.h"
+
+#include "platform/application.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace platform {
+
+TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+}
+
+void TForm::finishLayout()
+{
+    QList<QWidget *> widgets = findChildren<QWidget *>();
+    widgets.prepend(this);
+    for (QWidget *w : widgets) {
+        if (!w->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont font = w->font();
+        if (font.pointSize() > 0) {
+            font.setPixelSize(font.pointSize());
+            w->setFont(font);
+        }
+    }
+}
+
+void TForm::DoCreate()
+{
+    Application->Dispatch([this] { FormCreate(this); });
+}
+
+void TForm::setFormStyle(TFormStyle style)
+{
+    if (style == formStyle_)
+        return;
+    formStyle_ = style;
+    const bool visible = isVisible();
+    const QPoint place = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
+    if (visible) {
+        move(place);
+        show();
+    }
+}
+
+int TForm::ShowModal()
+{
+    modalResult_ = 0;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    hide();
+    setWindowModality(Qt::NonModal);
+    return modalResult_;
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    if (!placed_) {
+        // Opens centred on the screen.
+        placed_ = true;
+        if (const QScreen *s = screen()) {
+            const QRect area = s->geometry();
+            const QSize outer = frameGeometry().size();
+            move(area.x() + (area.width() - outer.width()) / 2,
+                 area.y() + (area.height() - outer.height()) / 2);
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    Application->Dispatch([&] { FormCloseQuery(this, canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (modalLoop_)
+        modalLoop_->exit(0);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    // Restoring one minimised window brings back the others too.
+    if (event->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
+        Application->Restore();
+    QWidget::changeEvent(event);
+}
+
+} // namespace platform

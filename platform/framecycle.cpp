@@ -1,0 +1,27 @@
+#include "platform/framecycle.h"
+
+namespace platform {
+
+void FrameCycleStep(const AnimationFrames &frames, int &FrameStep)
+{
+    FrameStep = FrameStep + 1;
+    if (FrameStep >= 1 && FrameStep <= 6) {
+        const int shown = FrameStep - 1;
+        const int before = (shown + 5) % 6;
+        frames[shown]->setVisible(true);
+        frames[before]->setVisible(false);
+        frames[shown]->raise();
+    } else if (FrameStep == 7) {
+        frames[0]->setVisible(true);
+        frames[5]->setVisible(false);
+        FrameStep = 0;
+    }
+}
+
+void MoveFrames(const AnimationFrames &frames, int left, int top)
+{
+    for (QWidget *frame : frames)
+        frame->move(left, top);
+}
+
+} // namespace platform

@@ -1,0 +1,328 @@
+// The main window: creation, stacking, dragging, the activities, the dog.
+#include "app/belvani.h"
+#include "drills/lianxi.h"
+#include "exam/kaochang.h"
+#include "fake_environment.h"
+#include "tips/jiqiao.h"
+#include "ui_belvani.h"
+
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scope.env().folder = QStringLiteral("/opt/sumbly");
+        Application->CreateForm(Form1);
+        ui = Form1->ui();
+    }
+    void TearDown() override { delete std::exchange(Form1, nullptr); }
+
+    FakeEnvironmentScope scope;
+    Ui::TForm1 *ui = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsWithItsDesignState)
+{
+    EXPECT_EQ(Application->mainForm(), Form1);
+    EXPECT_EQ(Form1->size(), QSize(792, 545));
+    EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(Form1->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Form1->FrameStep, 0);
+    EXPECT_FALSE(Form1->OnTop);
+    EXPECT_EQ(Form1->DragAreaHeight, 177);
+    EXPECT_EQ(Form1->DragAreaWidth, 177);
+    for (QWidget *frame : Form1->frames()) {
+        EXPECT_FALSE(frame->isVisibleTo(Form1));
+        EXPECT_EQ(frame->geometry(), QRect(32, 40, 41, 41));
+    }
+    EXPECT_EQ(Form1->Timer1->Interval(), 60);
+    EXPECT_TRUE(Form1->Timer1->Enabled());
+
+    // The pencil on the leave and activity buttons, the hand on the others.
+    for (QWidget *b : {ui->SpeedButton1, ui->SpeedButton2, ui->SpeedButton3, ui->SpeedButton4, ui->SpeedButton5})
+        EXPECT_EQ(b->cursor().shape(), Qt::BitmapCursor) << b->objectName().toStdString();
+    for (QWidget *b : {static_cast<QWidget *>(ui->SpeedButton6), static_cast<QWidget *>(ui->SpeedButton7),
+                       static_cast<QWidget *>(ui->SpeedButton8), static_cast<QWidget *>(ui->Image2)})
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << b->objectName().toStdString();
+
+    EXPECT_EQ(ui->SpeedButton1->toolTip(), QStringLiteral("你要离开吗？"));
+    EXPECT_EQ(ui->SpeedButton1->font().pixelSize(), 16);
+    EXPECT_TRUE(ui->SpeedButton1->font().bold());
+    EXPECT_TRUE(ui->SpeedButton1->font().italic());
+}
+
+TEST_F(MainWindow, OpensCentredOnTheScreen)
+{
+    Form1->show();
+    const QRect screen = Form1->screen()->geometry();
+    EXPECT_EQ(Form1->pos(), QPoint((screen.width() - 792) / 2, (screen.height() - 545) / 2));
+}
+
+TEST_F(MainWindow, StayOnTopTogglesWithEachClick)
+{
+    Form1->show();
+    const QPoint place = Form1->pos();
+    for (bool expected : {true, false, true}) {
+        QTest::mouseClick(ui->SpeedButton6, Qt::LeftButton);
+        EXPECT_EQ(Form1->OnTop, expected);
+        EXPECT_EQ(bool(Form1->windowFlags() & Qt::WindowStaysOnTopHint), expected);
+        EXPECT_EQ(Form1->FormStyle(), expected ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_EQ(Form1->pos(), place);
+    }
+}
+
+TEST_F(MainWindow, DragMovesTheMiddleOfTheDragAreaUnderThePointer)
+{
+    using B = TMouseButton;
+    const struct {
+        const char *name;
+        B button;
+        QPoint press;
+        QPoint move;
+        QPoint shift; // change of Left, Top
+    } cases[] = {
+        {"left, small move", B::mbLeft, {10, 10}, {11, 10}, {-77, -78}},
+        {"left, to the middle", B::mbLeft, {50, 50}, {88, 88}, {0, 0}},
+        {"left, negative", B::mbLeft, {10, 10}, {-5, 200}, {-93, 112}},
+        {"left, far right", B::mbLeft, {10, 10}, {176, 0}, {88, -88}},
+        {"right", B::mbRight, {10, 10}, {11, 10}, {0, 0}},
+        {"middle", B::mbMiddle, {10, 10}, {11, 10}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        Form1->move(300, 200);
+        Form1->Dragging = false;
+        Form1->Image2MouseDown(ui->Image2, c.button, {}, c.press.x(), c.press.y());
+        Form1->Image2MouseMove(ui->Image2, {}, c.move.x(), c.move.y());
+        EXPECT_EQ(Form1->pos() - QPoint(300, 200), c.shift) << c.name;
+        Form1->Image2MouseUp(ui->Image2, c.button, {}, c.move.x(), c.move.y());
+        EXPECT_FALSE(Form1->Dragging) << c.name;
+    }
+}
+
+TEST_F(MainWindow, AnyReleaseEndsTheDrag)
+{
+    Form1->move(300, 200);
+    Form1->Image2MouseDown(ui->Image2, TMouseButton::mbLeft, {}, 10, 10);
+    Form1->Image2MouseDown(ui->Image2, TMouseButton::mbRight, {}, 10, 10);
+    Form1->Image2MouseUp(ui->Image2, TMouseButton::mbRight, {}, 10, 10);
+    Form1->Image2MouseMove(ui->Image2, {}, 11, 10);
+    EXPECT_EQ(Form1->pos(), QPoint(300, 200));
+}
+
+TEST_F(MainWindow, DragWithRealPointerEvents)
+{
+    Form1->show();
+    Form1->move(300, 200);
+    QTest::mousePress(ui->Image2, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(11, 10), ui->Image2->mapToGlobal(QPointF(11, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui->Image2, &move);
+    EXPECT_EQ(Form1->pos(), QPoint(300 - 77, 200 - 78));
+    QTest::mouseRelease(ui->Image2, Qt::LeftButton, {}, QPoint(88, 88));
+    EXPECT_FALSE(Form1->Dragging);
+}
+
+TEST_F(MainWindow, HelpButtonDoesNothing)
+{
+    Form1->show();
+    const QPoint place = Form1->pos();
+    QTest::mouseClick(ui->SpeedButton8, Qt::LeftButton);
+    EXPECT_EQ(Form1->pos(), place);
+    EXPECT_FALSE(Form1->OnTop);
+    EXPECT_TRUE(scope.env().boxes.isEmpty());
+    EXPECT_TRUE(scope.env().sounds.isEmpty());
+}
+
+TEST_F(MainWindow, FramesJumpToAPressOnTheBackground)
+{
+    Form1->show();
+    for (int i = 0; i < 3; ++i)
+        Form1->Timer1Timer(Form1->Timer1);
+    const int step = Form1->FrameStep;
+
+    QTest::mousePress(ui->Image1, Qt::RightButton, {}, QPoint(400, 300));
+    for (QWidget *frame : Form1->frames())
+        EXPECT_EQ(frame->pos(), QPoint(400, 300));
+    EXPECT_TRUE(ui->Image5->isVisible());
+    EXPECT_EQ(Form1->FrameStep, step);
+    Form1->Timer1Timer(Form1->Timer1);
+    EXPECT_TRUE(ui->Image6->isVisible());
+    EXPECT_EQ(ui->Image6->pos(), QPoint(400, 300));
+
+    Form1->Image1MouseDown(ui->Image1, TMouseButton::mbLeft, {}, 780, 530);
+    for (QWidget *frame : Form1->frames())
+        EXPECT_EQ(frame->pos(), QPoint(780, 530));
+
+    // A press on the frame on show belongs to the frame.
+    QTest::mousePress(ui->Image6, Qt::LeftButton, {}, QPoint(5, 5));
+    for (QWidget *frame : Form1->frames())
+        EXPECT_EQ(frame->pos(), QPoint(780, 530));
+    // So does a press on a button.
+    QTest::mouseClick(ui->SpeedButton8, Qt::LeftButton);
+    EXPECT_EQ(ui->Image3->pos(), QPoint(780, 530));
+}
+
+TEST_F(MainWindow, TheDogRunsOnItsOwnTimer)
+{
+    Form1->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->FrameStep >= 2; }, 2000));
+}
+
+namespace {
+
+// What an activity window looked like while it was open.
+struct Opened {
+    QString className;
+    QString caption;
+    QString restartCaption;
+    QSize size;
+    bool frameless = false;
+    bool modal = false;
+    bool centred = false;
+    int frameStepBefore = -1;
+    int frameStepAfter = -1;
+};
+
+TForm *openActivityWindow()
+{
+    if (Form2)
+        return Form2;
+    if (Form3)
+        return Form3;
+    if (Form4)
+        return Form4;
+    return nullptr;
+}
+
+// Clicks an activity button; looks at the window it opens, then closes it.
+Opened runActivity(TSpeedButton *button)
+{
+    Opened seen;
+    QTimer::singleShot(0, [&] {
+        TForm *w = openActivityWindow();
+        if (!w)
+            return;
+        seen.className = Form2 ? "TForm2" : Form3 ? "TForm3" : "TForm4";
+        seen.caption = w->Caption();
+        if (Form2)
+            seen.restartCaption = Form2->SpeedButton17()->text();
+        seen.size = w->size();
+        seen.frameless = w->windowFlags() & Qt::FramelessWindowHint;
+        seen.modal = w->isVisible() && QApplication::activeModalWidget() == w;
+        const QRect screen = w->screen()->geometry();
+        seen.centred = w->frameGeometry().center().x() - screen.center().x() <= 1 &&
+                       w->frameGeometry().center().y() - screen.center().y() <= 1;
+        seen.frameStepBefore = Form1->FrameStep;
+        QTest::qWait(200); // the main window's dog runs on meanwhile
+        seen.frameStepAfter = Form1->FrameStep;
+        // Presses on the main window have no effect while the window is open.
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                          Form1->ui()->SpeedButton6->geometry().center());
+        w->Close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return seen;
+}
+
+} // namespace
+
+TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
+{
+    Form1->show();
+    const struct {
+        TSpeedButton *button;
+        const char *sound;
+        const char *message;
+        const char *className;
+        const char *caption;
+        const char *restart;
+        QSize size;
+        bool frameless;
+    } cases[] = {
+        {ui->SpeedButton2, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
+        {ui->SpeedButton3, "/opt/sumbly/Sound/jingsai.wav", "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
+         {792, 573}, true},
+        {ui->SpeedButton4, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm4", "考场", "", {}, false},
+        {ui->SpeedButton5, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm3", nullptr, "", {792, 573}, true},
+    };
+    for (const auto &c : cases) {
+        const QString name = c.button->objectName();
+        scope.env().events.clear();
+        scope.env().boxes.clear();
+        bool windowDuringMessage = false;
+        scope.env().whileBoxOpen = [&](const ShownBox &) { windowDuringMessage = openActivityWindow() != nullptr; };
+
+        const Opened seen = runActivity(c.button);
+
+        QStringList expectedEvents{QStringLiteral("sound:") + QString::fromUtf8(c.sound)};
+        if (c.message)
+            expectedEvents.append(QStringLiteral("message:") + QString::fromUtf8(c.message));
+        EXPECT_EQ(scope.env().events, expectedEvents) << name.toStdString();
+        EXPECT_FALSE(windowDuringMessage) << name.toStdString();
+        EXPECT_EQ(seen.className, QString::fromLatin1(c.className)) << name.toStdString();
+        if (c.caption) {
+            EXPECT_EQ(seen.caption, QString::fromUtf8(c.caption)) << name.toStdString();
+        }
+        EXPECT_EQ(seen.restartCaption, QString::fromUtf8(c.restart)) << name.toStdString();
+        if (c.size.isValid()) {
+            EXPECT_EQ(seen.size, c.size) << name.toStdString();
+        }
+        EXPECT_EQ(seen.frameless, c.frameless) << name.toStdString();
+        EXPECT_TRUE(seen.modal) << name.toStdString();
+        EXPECT_TRUE(seen.centred) << name.toStdString();
+        EXPECT_GT(seen.frameStepAfter, -1);
+        EXPECT_NE(seen.frameStepAfter, seen.frameStepBefore) << name.toStdString();
+        EXPECT_FALSE(Form1->OnTop) << name.toStdString();
+
+        // Released when it closes; nothing else follows.
+        EXPECT_EQ(openActivityWindow(), nullptr) << name.toStdString();
+        EXPECT_EQ(scope.env().events, expectedEvents) << name.toStdString();
+    }
+}
+
+TEST_F(MainWindow, EachOpeningIsANewWindowInItsDesignState)
+{
+    Form1->show();
+    // Practice, then competition, then practice: the mode never carries over.
+    EXPECT_EQ(runActivity(ui->SpeedButton2).caption, QStringLiteral("口算练习篇"));
+    EXPECT_EQ(runActivity(ui->SpeedButton3).caption, QStringLiteral("口算竞技篇"));
+    EXPECT_EQ(runActivity(ui->SpeedButton2).caption, QStringLiteral("口算练习篇"));
+    // No closed window remains.
+    for (QObject *child : Form1->children())
+        EXPECT_EQ(dynamic_cast<TForm *>(child), nullptr);
+}
+
+TEST_F(MainWindow, MinimiseTakesDownEveryWindow)
+{
+    Form1->show();
+    QTest::mouseClick(ui->SpeedButton7, Qt::LeftButton);
+    EXPECT_TRUE(Form1->windowState() & Qt::WindowMinimized);
+    Form1->showNormal();
+    EXPECT_FALSE(Form1->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainWindow, LeaveEndsTheProgram)
+{
+    Form1->show();
+    QTimer::singleShot(0, [&] { QTest::mouseClick(ui->SpeedButton1, Qt::LeftButton); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
+    guard.start(3000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+}

@@ -1,0 +1,81 @@
+# Shared by the end-to-end tests: a private X server and the program in it.
+# Source it, then call start_x and start_program PROGRAM.
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x() {
+    for n in $(seq 91 140); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 1 50); do
+            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null
+    done
+    e2e_fail "no X server could be started"
+}
+
+stop_all() {
+    [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    [ -n "${WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
+    return 0
+}
+
+# Copies the program folder, so the tests never touch the real tips and records.
+copy_program_folder() {
+    WORK_DIR=$(mktemp -d)
+    cp -a "$(dirname "$1")" "$WORK_DIR/sumbly"
+    PROGRAM="$WORK_DIR/sumbly/$(basename "$1")"
+}
+
+start_program() {
+    (cd / && exec env QT_QPA_PLATFORM=xcb "$PROGRAM") >"$WORK_DIR/program.log" 2>&1 &
+    PROGRAM_PID=$!
+}
+
+# Waits for a visible window of the given size; prints its id.
+wait_window() {
+    local size="$1" id geometry
+    for _ in $(seq 1 100); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+            geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')
+            if [ "$geometry" = "$size" ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+window_position() {
+    xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}'
+}
+
+# Clicks at a point of a window, with real pointer events.
+click_at() {
+    local id="$1" x="$2" y="$3"
+    xdotool mousemove --window "$id" "$x" "$y"
+    sleep 0.15
+    xdotool click 1
+    sleep 0.2
+}
+
+wait_program_end() {
+    for _ in $(seq 1 50); do
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -1,0 +1,280 @@
+// The application object, messages, dates, numbers, the random generator,
+// sounds and the cursor table.
+#include "fake_environment.h"
+#include "platform/application.h"
+#include "platform/cursors.h"
+#include "platform/errors.h"
+#include "platform/localetext.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(StandardError, FullStopIsAddedAfterCharactersThatSortAfterIt)
+{
+    const struct {
+        const char *failure;
+        const char *shown;
+    } cases[] = {
+        {"abc", "abc."},
+        {"abc.", "abc."},
+        {"a-", "a-"},          // '-' sorts before '.'
+        {"\"x\"", "\"x\""},    // so does the quote
+        {"x/", "x/."},         // '/' sorts after '.'
+        {"整数", "整数."},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorMessageText(QString::fromUtf8(c.failure)), QString::fromUtf8(c.shown)) << c.failure;
+}
+
+TEST(StandardError, AFailedHandlerEndsWithTheErrorBoxAndKeepsWhatItChanged)
+{
+    FakeEnvironmentScope scope;
+    int changed = 0;
+    Application->Dispatch([&] {
+        changed = 1;
+        throw FileError(QStringLiteral("无法打开文件 \"/x/yd.qorv\""));
+        changed = 2; // never reached
+    });
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(scope.env().boxes.size(), 1);
+    EXPECT_EQ(scope.env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(scope.env().boxes[0].caption, QStringLiteral("Sumbly"));
+    EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("无法打开文件 \"/x/yd.qorv\""));
+
+    // The program runs on: the next handler works as usual.
+    Application->Dispatch([&] { changed = 3; });
+    EXPECT_EQ(changed, 3);
+    EXPECT_EQ(scope.env().boxes.size(), 1);
+}
+
+TEST(StandardError, ANumberTextThatIsNoWholeNumberFails)
+{
+    EXPECT_EQ(StrToInt(QStringLiteral("42")), 42);
+    EXPECT_EQ(StrToInt(QStringLiteral("-7")), -7);
+    EXPECT_EQ(StrToInt(QStringLiteral("0012")), 12);
+    for (const char *bad : {"", "abc", "1.5", "99999999999", "12a"})
+        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), ConvertError) << bad;
+
+    FakeEnvironmentScope scope;
+    Application->Dispatch([] { StrToInt(QStringLiteral("99999999999")); });
+    ASSERT_EQ(scope.env().boxes.size(), 1);
+    EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("不是有效的整数: \"99999999999\""));
+}
+
+TEST(Messages, PlainMessageIsCaptionedWithTheTitle)
+{
+    FakeEnvironmentScope scope;
+    ShowMessage(QStringLiteral("你有十分钟时间竞赛！"));
+    ASSERT_EQ(scope.env().boxes.size(), 1);
+    EXPECT_EQ(scope.env().boxes[0].kind, ShownBox::Message);
+    EXPECT_EQ(scope.env().boxes[0].caption, QStringLiteral("Sumbly"));
+}
+
+TEST(ProgramFolder, RelativePathsJoinWithSlashes)
+{
+    FakeEnvironmentScope scope;
+    scope.env().folder = QStringLiteral("/opt/sumbly");
+    EXPECT_EQ(Application->programPath(QStringLiteral("Sound\\tishi.WAV")), QStringLiteral("/opt/sumbly/Sound/tishi.WAV"));
+    scope.env().folder = QStringLiteral("/opt/sumbly/");
+    EXPECT_EQ(Application->programPath(QStringLiteral("database\\yd.qorv")), QStringLiteral("/opt/sumbly/database/yd.qorv"));
+
+    PlayProgramSound(QStringLiteral("Sound\\dui.wav"));
+    EXPECT_EQ(scope.env().sounds, QStringList{QStringLiteral("/opt/sumbly/Sound/dui.wav")});
+}
+
+TEST(ProgramFolder, IsTheExecutablesFolderNotTheWorkingFolder)
+{
+    Environment real;
+    EXPECT_EQ(real.programFolder(), QCoreApplication::applicationDirPath());
+}
+
+TEST(LocaleText, DatesInTheShortFormatAndFitForFileNames)
+{
+    const QDate day(2008, 5, 12);
+    const struct {
+        const char *locale;
+        const char *text;
+        const char *fileText;
+    } cases[] = {
+        {"zh_CN", "2008/5/12", "2008-5-12"},
+        {"en_US", "5/12/08", "5-12-08"},
+        {"en_GB", "12/05/2008", "12-05-2008"},
+        {"de_DE", "12.05.08", "12.05.08"},
+    };
+    for (const auto &c : cases) {
+        const QLocale locale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(DateToStr(day, locale), QString::fromLatin1(c.text)) << c.locale;
+        EXPECT_EQ(DateFileText(day, locale), QString::fromLatin1(c.fileText)) << c.locale;
+    }
+
+    FakeEnvironmentScope scope;
+    scope.env().userLocale = QLocale(QStringLiteral("zh_CN"));
+    EXPECT_EQ(TodayText(), QStringLiteral("2008/5/12"));
+    EXPECT_EQ(TodayFileText(), QStringLiteral("2008-5-12"));
+}
+
+TEST(LocaleText, DecimalSeparatorOfTheUser)
+{
+    EXPECT_EQ(DecimalSeparator(QLocale(QStringLiteral("de_DE"))), QStringLiteral(","));
+    EXPECT_EQ(DecimalSeparator(QLocale(QStringLiteral("zh_CN"))), QStringLiteral("."));
+    EXPECT_EQ(DecimalSeparator(QLocale::c()), QStringLiteral("."));
+}
+
+TEST(RandomGenerator, SameSeedSameDraws)
+{
+    SetRandSeed(2024);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i)
+        first.push_back(Random(1000));
+    SetRandSeed(2024);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random(1000), first[i]);
+
+    SetRandSeed(2025);
+    int same = 0;
+    for (int i = 0; i < 50; ++i)
+        same += Random(1000) == first[i];
+    EXPECT_LT(same, 5);
+}
+
+TEST(RandomGenerator, DrawsStayBelowTheBound)
+{
+    SetRandSeed(7);
+    for (int n : {1, 2, 3, 10, 100, 10000, 2147483647}) {
+        for (int i = 0; i < 2000; ++i) {
+            const int r = Random(n);
+            ASSERT_GE(r, 0) << n;
+            ASSERT_LT(r, n) << n;
+        }
+    }
+    EXPECT_EQ(Random(1), 0);
+}
+
+TEST(RandomGenerator, DrawsAreUniform)
+{
+    SetRandSeed(99);
+    const int n = 6;
+    const int draws = 60000;
+    std::vector<int> counts(n);
+    for (int i = 0; i < draws; ++i)
+        ++counts[Random(n)];
+    double chi = 0;
+    for (int c : counts)
+        chi += (c - draws / double(n)) * (c - draws / double(n)) / (draws / double(n));
+    EXPECT_LT(chi, 20.5); // 5 degrees of freedom, p < 0.001
+}
+
+TEST(RandomGenerator, SeedsFromTheLow32BitsOfTheClock)
+{
+    FakeEnvironmentScope scope;
+    scope.env().ticks = 0x1234'0000'0000'abcdULL;
+    Randomize();
+    const int a = Random(1'000'000);
+    scope.env().ticks = 0x9999'0000'0000'abcdULL;
+    Randomize();
+    EXPECT_EQ(Random(1'000'000), a);
+    scope.env().ticks = 0x1234'0000'0000'abceULL;
+    Randomize();
+    EXPECT_NE(Random(1'000'000), a);
+}
+
+TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
+{
+    QTemporaryDir dir;
+    QFile junk(dir.filePath(QStringLiteral("junk.wav")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("RIFF not really a sound");
+    junk.close();
+    // A short valid WAV: 100 samples of silence.
+    QFile wav(dir.filePath(QStringLiteral("ok.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    QByteArray header("RIFF\xec\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00"
+                      "\x02\x00\x10\x00data\xc8\x00\x00\x00",
+                      44);
+    wav.write(header + QByteArray(200, '\0'));
+    wav.close();
+
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &name : {QStringLiteral("none.wav"), QStringLiteral("junk.wav"), QStringLiteral("ok.wav"),
+                                QStringLiteral("ok.wav")})
+        SoundPlayer::instance().play(dir.filePath(name));
+    QTest::qWait(100); // let the back end report whatever it reports
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+TEST(CursorTable, IndexOneShowsTheLoadedCursorOrTheArrow)
+{
+    QWidget control;
+    SetTableCursor(1, std::nullopt);
+    SetControlCursor(&control, 1);
+    EXPECT_FALSE(control.testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(control.cursor().shape(), Qt::ArrowCursor);
+
+    const auto pencil = LoadCursorResource(QStringLiteral("ZUK"));
+    ASSERT_TRUE(pencil.has_value());
+    EXPECT_EQ(pencil->hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(pencil->pixmap().size(), QSize(32, 32));
+    SetTableCursor(1, pencil);
+    SetControlCursor(&control, 1);
+    EXPECT_EQ(control.cursor().shape(), Qt::BitmapCursor);
+
+    SetControlCursor(&control, crHandPoint);
+    EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(LoadCursorResource(QStringLiteral("NOPE")).has_value());
+}
+
+namespace {
+
+class ProbeForm;
+ProbeForm *Probe = nullptr;
+
+class ProbeForm : public TForm {
+public:
+    using TForm::TForm;
+    bool namedAtCreation = false;
+    bool fail = false;
+    static bool failNext;
+
+protected:
+    void FormCreate(QObject *) override
+    {
+        namedAtCreation = Probe == this;
+        if (failNext)
+            throw FileError(QStringLiteral("无法打开文件 \"x\""));
+    }
+};
+bool ProbeForm::failNext = false;
+
+} // namespace
+
+TEST(WindowFactory, TheNameRefersToTheWindowDuringItsCreation)
+{
+    FakeEnvironmentScope scope;
+    Application->CreateForm(Probe);
+    ASSERT_NE(Probe, nullptr);
+    EXPECT_TRUE(Probe->namedAtCreation);
+    delete std::exchange(Probe, nullptr);
+}
+
+TEST(WindowFactory, AWindowWhoseCreationFailsStillExists)
+{
+    FakeEnvironmentScope scope;
+    ProbeForm::failNext = true;
+    Application->CreateForm(Probe);
+    ProbeForm::failNext = false;
+    ASSERT_NE(Probe, nullptr);
+    ASSERT_EQ(scope.env().boxes.size(), 1);
+    EXPECT_EQ(scope.env().boxes[0].kind, ShownBox::Error);
+    Probe->show();
+    EXPECT_TRUE(Probe->isVisible());
+    delete std::exchange(Probe, nullptr);
+}

@@ -1,0 +1,137 @@
+#include "tips/tipsfile.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace tips {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+[[noreturn]] void cannotRead(const QString &path)
+{
+    throw platform::FileError(QStringLiteral("无法打开文件 \"%1\"").arg(shownPath(path)));
+}
+
+[[noreturn]] void cannotWrite(const QString &path)
+{
+    throw platform::FileError(QStringLiteral("无法写入文件 \"%1\"").arg(shownPath(path)));
+}
+
+} // namespace
+
+QList<QByteArray> SplitLines(const QByteArray &data)
+{
+    qsizetype end = data.indexOf('\0');
+    if (end < 0)
+        end = data.size();
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < end) {
+        const char c = data.at(i);
+        if (c != CR && c != LF) {
+            ++i;
+            continue;
+        }
+        lines.append(data.mid(start, i - start));
+        ++i;
+        if (c == CR && i < end && data.at(i) == LF)
+            ++i;
+        start = i;
+    }
+    if (start < end)
+        lines.append(data.mid(start, end - start));
+    return lines;
+}
+
+QString DecodeGbk(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GBK");
+    return decoder.decode(bytes);
+}
+
+QByteArray EncodeGbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+QList<TipLine> ParseTips(const QByteArray &data)
+{
+    QList<TipLine> lines;
+    for (const QByteArray &bytes : SplitLines(data))
+        lines.append({bytes, DecodeGbk(bytes)});
+    return lines;
+}
+
+QByteArray ComposeTips(const QList<TipLine> &lines)
+{
+    QByteArray data;
+    for (const TipLine &line : lines) {
+        data += line.bytes;
+        data += "\r\n";
+    }
+    return data;
+}
+
+TipLine NewTip(const QString &input)
+{
+    QString text = QStringLiteral("★");
+    text.reserve(input.size() + 1);
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const QChar c = input.at(i);
+        if (c == QLatin1Char(CR) || c == QLatin1Char(LF)) {
+            text += QLatin1Char(' ');
+            if (c == QLatin1Char(CR) && i + 1 < input.size() && input.at(i + 1) == QLatin1Char(LF))
+                ++i;
+        } else {
+            text += c;
+        }
+    }
+    // The text is what the file will hold, so the window shows the same.
+    const QByteArray bytes = EncodeGbk(text);
+    return {bytes, DecodeGbk(bytes)};
+}
+
+QList<TipLine> ReadTipsFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        cannotRead(path);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        cannotRead(path);
+    return ParseTips(data);
+}
+
+void WriteTipsFile(const QString &path, const QList<TipLine> &lines)
+{
+    if (QFileInfo(path).isDir())
+        cannotWrite(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        cannotWrite(path);
+    const QByteArray data = ComposeTips(lines);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        cannotWrite(path);
+    }
+    if (!file.commit())
+        cannotWrite(path);
+}
+
+} // namespace tips
