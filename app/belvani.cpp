@@ -67,15 +67,33 @@ void TForm1::SpeedButton1Click(QObject *)
     Application->Terminate();
 }
 
+namespace {
+
+// Shows a new window of an activity modally and releases it when it closes.
+template <class T> void ShowActivity(T *&form)
+{
+    Application->CreateForm(form);
+    form->ShowModal();
+    delete std::exchange(form, nullptr);
+}
+
+// The drill window in one of its two modes.
+void ShowDrill(const QString &modeTitle, const QString &restartCaption)
+{
+    Application->CreateForm(Form2);
+    Form2->setCaption(modeTitle);
+    Form2->SpeedButton17()->setText(restartCaption);
+    Form2->ShowModal();
+    delete std::exchange(Form2, nullptr);
+}
+
+} // namespace
+
 // Practice.
 void TForm1::SpeedButton2Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\tishi.WAV"));
-    Application->CreateForm(Form2);
-    Form2->setCaption(QStringLiteral("口算练习篇"));
-    Form2->SpeedButton17()->setText(QStringLiteral("重新练习"));
-    Form2->ShowModal();
-    delete std::exchange(Form2, nullptr);
+    ShowDrill(QStringLiteral("口算练习篇"), QStringLiteral("重新练习"));
 }
 
 // Competition.
@@ -83,29 +101,21 @@ void TForm1::SpeedButton3Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\jingsai.wav"));
     ShowMessage(QStringLiteral("你有十分钟时间竞赛！"));
-    Application->CreateForm(Form2);
-    Form2->setCaption(QStringLiteral("口算竞技篇"));
-    Form2->SpeedButton17()->setText(QStringLiteral("重新竞技"));
-    Form2->ShowModal();
-    delete std::exchange(Form2, nullptr);
+    ShowDrill(QStringLiteral("口算竞技篇"), QStringLiteral("重新竞技"));
 }
 
 // Exam hall.
 void TForm1::SpeedButton4Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\tishi.WAV"));
-    Application->CreateForm(Form4);
-    Form4->ShowModal();
-    delete std::exchange(Form4, nullptr);
+    ShowActivity(Form4);
 }
 
 // Tips bag.
 void TForm1::SpeedButton5Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\tishi.WAV"));
-    Application->CreateForm(Form3);
-    Form3->ShowModal();
-    delete std::exchange(Form3, nullptr);
+    ShowActivity(Form3);
 }
 
 // Stay on top, or back to normal stacking.

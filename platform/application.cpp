@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include <QFont>
+#include <QToolTip>
 #include <QWindow>
 #include <cstdio>
 
@@ -48,6 +49,8 @@ void TApplication::Initialize()
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     QApplication::setFont(font);
+    font.setPixelSize(13);
+    QToolTip::setFont(font);
 }
 
 std::unique_ptr<Environment> TApplication::setEnvironment(std::unique_ptr<Environment> environment)

@@ -82,6 +82,18 @@ QChar KeyPressChar(const QKeyEvent *event)
     return text.isEmpty() ? QChar() : text.front();
 }
 
+std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter)
+{
+    QChar key = KeyPressChar(event);
+    if (key.isNull() || !filter)
+        return std::nullopt;
+    const QChar typed = key;
+    Fire(filter, sender, key);
+    if (key == typed)
+        return std::nullopt;
+    return key.isNull() ? QString() : QString(key);
+}
+
 // ---- pictures -------------------------------------------------------------
 
 QSize PictureSize(const QString &path)
@@ -553,20 +565,11 @@ void TEdit::setCursorIndex(int index)
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
-    QChar key = KeyPressChar(event);
-    if (!key.isNull() && OnKeyPress) {
-        const QChar typed = key;
-        Fire(OnKeyPress, this, key);
-        if (key.isNull()) {
-            event->accept();
-            return;
-        }
-        if (key != typed) {
-            if (!isReadOnly())
-                insert(QString(key));
-            event->accept();
-            return;
-        }
+    if (const auto typed = FilterKeyPress(this, event, OnKeyPress)) {
+        if (!typed->isEmpty() && !isReadOnly())
+            insert(*typed);
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QRadioButton;
 class QMouseEvent;
@@ -32,6 +33,9 @@ using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
 // The character of a key press as the key filters see it: Enter is CR,
 // Backspace is BS, Escape is ESC; a null character for keys that type nothing.
 QChar KeyPressChar(const QKeyEvent *event);
+// Runs a key filter on a key press: nothing when the key goes on as usual,
+// else the text to type in its place (empty when the filter dropped it).
+std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter);
 
 // Controls placed by Left and Top, shown with hint as a tooltip.
 #define SUMBLY_PLACEMENT                                                                                    \

@@ -1,5 +1,6 @@
 #include "platform/environment.h"
 
+#include "platform/application.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,18 @@ void loadButtonTexts()
 void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     loadButtonTexts();
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    // Owned by the window in front, so the box opens above it, also above
+    // a window that stays on top.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (!owner && Application)
+        owner = Application->mainForm();
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    box.setFont(font);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sound.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QUrl>
@@ -14,7 +15,7 @@ SoundPlayer &SoundPlayer::instance()
 
 void SoundPlayer::play(const QString &path)
 {
-    // The multimedia back end is loaded on the first sound, not at start-up.
+    // The multimedia back end is loaded with the first sound, not at start-up.
     if (effect_) {
         effect_->stop();
         effect_->deleteLater();
@@ -22,7 +23,9 @@ void SoundPlayer::play(const QString &path)
     }
     if (!QFileInfo(path).isFile())
         return;
-    effect_ = new QSoundEffect(this);
+    // Owned by the application, so it goes before the multimedia library's
+    // own caches at the end of the program.
+    effect_ = new QSoundEffect(QCoreApplication::instance());
     effect_->setSource(QUrl::fromLocalFile(path));
     effect_->play(); // queued until loaded; nothing ever waits for the end
 }

@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTextOption>
+#include <algorithm>
 
 namespace platform {
 
@@ -17,6 +19,19 @@ void setTextColor(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::Text, color);
     widget->setPalette(palette);
 }
+
+// Draws cells without the focus frame: the whole row is what is chosen.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
 
 } // namespace
 
@@ -32,6 +47,7 @@ TListView::TListView(QWidget *parent) : QTableWidget(parent)
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
     setTabKeyNavigation(false);
+    setItemDelegate(new RowDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -175,20 +191,11 @@ QStringList TMemo::Lines() const
 
 void TMemo::keyPressEvent(QKeyEvent *event)
 {
-    QChar key = KeyPressChar(event);
-    if (!key.isNull() && OnKeyPress) {
-        const QChar typed = key;
-        Fire(OnKeyPress, this, key);
-        if (key.isNull()) {
-            event->accept();
-            return;
-        }
-        if (key != typed) {
-            if (!isReadOnly())
-                insertPlainText(QString(key));
-            event->accept();
-            return;
-        }
+    if (const auto typed = FilterKeyPress(this, event, OnKeyPress)) {
+        if (!typed->isEmpty() && !isReadOnly())
+            insertPlainText(*typed);
+        event->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }

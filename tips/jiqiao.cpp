@@ -1,15 +1,152 @@
 #include "tips/jiqiao.h"
 
+#include "tips/tipsfile.h"
+#include "ui_jiqiao.h"
+
 using namespace platform;
 
 TForm3 *Form3 = nullptr;
+int TipIndex = 0;
 
-TForm3::TForm3(QWidget *parent) : TForm(parent)
+namespace {
+
+const QString TipsPath = QStringLiteral("database\\yd.qorv");
+
+// The tip lines keep the bytes they were read as, beside their text.
+constexpr int BytesRole = Qt::UserRole;
+
+void AddTipLine(TListBox *lines, const tips::TipLine &line)
 {
+    lines->Add(line.text);
+    lines->item(lines->Count() - 1)->setData(BytesRole, line.bytes);
+}
+
+QList<tips::TipLine> TipLines(const TListBox *lines)
+{
+    QList<tips::TipLine> all;
+    all.reserve(lines->Count());
+    for (int i = 0; i < lines->Count(); ++i) {
+        const QListWidgetItem *entry = lines->item(i);
+        all.append({entry->data(BytesRole).toByteArray(), entry->text()});
+    }
+    return all;
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm3>())
+{
+    ui_->setupUi(this);
+    finishLayout();
     setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(792, 573);
-    auto *leave = new TSpeedButton(this);
-    leave->setGeometry(632, 488, 113, 33);
-    leave->setText(QStringLiteral("谢谢，再见"));
-    leave->OnClick = [this](QObject *) { Close(); };
+
+    ui_->ListView1->OnClick = [this](QObject *s) { ListView1Click(s); };
+    ui_->ListView1->OnDblClick = [this](QObject *s) { SpeedButton2Click(s); };
+    ui_->SpeedButton2->OnClick = [this](QObject *s) { SpeedButton2Click(s); };
+    ui_->SpeedButton3->OnClick = [this](QObject *s) { SpeedButton3Click(s); };
+    ui_->Memo2->OnKeyPress = [this](QObject *s, QChar &key) { Memo2KeyPress(s, key); };
+    ui_->SpeedButton5->OnClick = [this](QObject *s) { SpeedButton5Click(s); };
+    ui_->SpeedButton6->OnClick = [this](QObject *s) { SpeedButton6Click(s); };
+    ui_->SpeedButton4->OnClick = [this](QObject *s) { SpeedButton4Click(s); };
+    ui_->SpeedButton1->OnClick = [this](QObject *s) { SpeedButton1Click(s); };
+    ui_->Label13->OnClick = [this](QObject *s) { Label13Click(s); };
+}
+
+TForm3::~TForm3()
+{
+    if (Form3 == this)
+        Form3 = nullptr;
+}
+
+void TForm3::FormCreate(QObject *)
+{
+    TipIndex = 0;
+    for (const tips::TipLine &line : tips::ReadTipsFile(Application->programPath(TipsPath)))
+        AddTipLine(ui_->ListBox1, line);
+    FillTipList();
+}
+
+void TForm3::FillTipList()
+{
+    ui_->ListView1->Clear();
+    for (int i = 0; i < ui_->ListBox1->Count(); ++i)
+        ui_->ListView1->Add(QString::number(i + 1), {ui_->ListBox1->Line(i)});
+}
+
+// A click below the last row picks the last tip.
+void TForm3::ListView1Click(QObject *)
+{
+    const int selected = ui_->ListView1->ItemIndex();
+    TipIndex = selected >= 0 ? selected : ui_->ListView1->Count() - 1;
+}
+
+// Shows the chosen tip in full.
+void TForm3::SpeedButton2Click(QObject *)
+{
+    const int count = ui_->ListBox1->Count();
+    if (count > 0 && TipIndex >= 0 && TipIndex < count)
+        ui_->Memo1->setText(ui_->ListBox1->Line(TipIndex));
+}
+
+// Opens the add-tip panel with an empty input.
+void TForm3::SpeedButton3Click(QObject *)
+{
+    ui_->Panel3->show();
+    ui_->Memo2->Clear();
+}
+
+// A tip is one line: Enter types nothing.
+void TForm3::Memo2KeyPress(QObject *, QChar &Key)
+{
+    if (Key == QChar(13))
+        Key = QChar();
+}
+
+// Saves the input as a new tip. The file is written first, so a failed write
+// leaves the tips as they were and a later save adds the tip once.
+void TForm3::SpeedButton5Click(QObject *)
+{
+    const QString input = ui_->Memo2->text();
+    if (input.isEmpty()) {
+        ShowMessage(QStringLiteral("你还没有输入技巧内容，请输入！"));
+        return;
+    }
+    const tips::TipLine tip = tips::NewTip(input);
+    QList<tips::TipLine> lines = TipLines(ui_->ListBox1);
+    lines.append(tip);
+    tips::WriteTipsFile(Application->programPath(TipsPath), lines);
+    AddTipLine(ui_->ListBox1, tip);
+    FillTipList();
+    ShowMessage(QStringLiteral("保存完成！"));
+    ui_->SpeedButton5->setEnabled(false);
+}
+
+// Another tip: an empty input that may be saved.
+void TForm3::SpeedButton6Click(QObject *)
+{
+    ui_->Memo2->Clear();
+    ui_->SpeedButton5->setEnabled(true);
+}
+
+// Back to the tips.
+void TForm3::SpeedButton4Click(QObject *)
+{
+    ui_->SpeedButton5->setEnabled(true);
+    ui_->Panel3->hide();
+}
+
+// Leaves, unless a tip is being added.
+void TForm3::SpeedButton1Click(QObject *)
+{
+    if (!ui_->Panel3->isHidden()) {
+        ShowMessage(QStringLiteral("正在添加技巧，注意保存！"));
+        return;
+    }
+    Close();
+}
+
+void TForm3::Label13Click(QObject *)
+{
+    Application->Minimize();
 }

@@ -1,11 +1,41 @@
 #pragma once
-// The tips bag window.
+// The tips bag window: the tips of the tips file as a numbered list, one tip
+// in full, and adding a tip, which is saved to the file at once.
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/views.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm3;
+}
 
 class TForm3 : public platform::TForm {
 public:
     explicit TForm3(QWidget *parent = nullptr);
+    ~TForm3() override;
+
+    Ui::TForm3 *ui() const { return ui_.get(); }
+
+    void FormCreate(QObject *Sender) override;
+    // Rebuilds the tips list from the tip lines.
+    void FillTipList();
+    void ListView1Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void Memo2KeyPress(QObject *Sender, QChar &Key);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void SpeedButton4Click(QObject *Sender);
+    void SpeedButton1Click(QObject *Sender);
+    void Label13Click(QObject *Sender);
+
+private:
+    std::unique_ptr<Ui::TForm3> ui_;
 };
 
 extern TForm3 *Form3;
+
+// The tip line that "详解技巧" shows, counting from 0; -1 for an empty list.
+extern int TipIndex;

@@ -6,6 +6,9 @@
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,13 +21,22 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scope.env().folder = QStringLiteral("/opt/sumbly");
+        // A program folder with a tips file of one tip.
+        scope.env().folder = folder.path();
+        QDir(folder.path()).mkdir(QStringLiteral("database"));
+        QFile tips(folder.filePath(QStringLiteral("database/yd.qorv")));
+        if (tips.open(QIODevice::WriteOnly))
+            tips.write("9+5=9+1+4\r\n");
+        tips.close();
         Application->CreateForm(Form1);
         ui = Form1->ui();
     }
     void TearDown() override { delete std::exchange(Form1, nullptr); }
 
+    QString path(const char *relative) const { return folder.filePath(QString::fromLatin1(relative)); }
+
     FakeEnvironmentScope scope;
+    QTemporaryDir folder;
     Ui::TForm1 *ui = nullptr;
 };
 
@@ -189,8 +201,7 @@ struct Opened {
     bool frameless = false;
     bool modal = false;
     bool centred = false;
-    int frameStepBefore = -1;
-    int frameStepAfter = -1;
+    bool dogRan = false;
 };
 
 TForm *openActivityWindow()
@@ -208,6 +219,12 @@ TForm *openActivityWindow()
 Opened runActivity(TSpeedButton *button)
 {
     Opened seen;
+    int ticks = 0;
+    const TNotifyEvent step = Form1->Timer1->OnTimer;
+    Form1->Timer1->OnTimer = [&](QObject *sender) {
+        ++ticks;
+        step(sender);
+    };
     QTimer::singleShot(0, [&] {
         TForm *w = openActivityWindow();
         if (!w)
@@ -222,15 +239,16 @@ Opened runActivity(TSpeedButton *button)
         const QRect screen = w->screen()->geometry();
         seen.centred = w->frameGeometry().center().x() - screen.center().x() <= 1 &&
                        w->frameGeometry().center().y() - screen.center().y() <= 1;
-        seen.frameStepBefore = Form1->FrameStep;
-        QTest::qWait(200); // the main window's dog runs on meanwhile
-        seen.frameStepAfter = Form1->FrameStep;
+        // The main window's dog runs on meanwhile.
+        const int before = ticks;
+        seen.dogRan = QTest::qWaitFor([&] { return ticks >= before + 2; }, 3000);
         // Presses on the main window have no effect while the window is open.
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
                           Form1->ui()->SpeedButton6->geometry().center());
         w->Close();
     });
     QTest::mouseClick(button, Qt::LeftButton);
+    Form1->Timer1->OnTimer = step;
     return seen;
 }
 
@@ -241,7 +259,7 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
     Form1->show();
     const struct {
         TSpeedButton *button;
-        const char *sound;
+        QString sound;
         const char *message;
         const char *className;
         const char *caption;
@@ -249,11 +267,11 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         QSize size;
         bool frameless;
     } cases[] = {
-        {ui->SpeedButton2, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
-        {ui->SpeedButton3, "/opt/sumbly/Sound/jingsai.wav", "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
+        {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
+        {ui->SpeedButton3, path("Sound/jingsai.wav"), "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
          {792, 573}, true},
-        {ui->SpeedButton4, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm4", "考场", "", {}, false},
-        {ui->SpeedButton5, "/opt/sumbly/Sound/tishi.WAV", nullptr, "TForm3", nullptr, "", {792, 573}, true},
+        {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false},
+        {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true},
     };
     for (const auto &c : cases) {
         const QString name = c.button->objectName();
@@ -264,7 +282,7 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
 
         const Opened seen = runActivity(c.button);
 
-        QStringList expectedEvents{QStringLiteral("sound:") + QString::fromUtf8(c.sound)};
+        QStringList expectedEvents{QStringLiteral("sound:") + c.sound};
         if (c.message)
             expectedEvents.append(QStringLiteral("message:") + QString::fromUtf8(c.message));
         EXPECT_EQ(scope.env().events, expectedEvents) << name.toStdString();
@@ -280,14 +298,25 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         EXPECT_EQ(seen.frameless, c.frameless) << name.toStdString();
         EXPECT_TRUE(seen.modal) << name.toStdString();
         EXPECT_TRUE(seen.centred) << name.toStdString();
-        EXPECT_GT(seen.frameStepAfter, -1);
-        EXPECT_NE(seen.frameStepAfter, seen.frameStepBefore) << name.toStdString();
+        EXPECT_TRUE(seen.dogRan) << name.toStdString();
         EXPECT_FALSE(Form1->OnTop) << name.toStdString();
 
         // Released when it closes; nothing else follows.
         EXPECT_EQ(openActivityWindow(), nullptr) << name.toStdString();
         EXPECT_EQ(scope.env().events, expectedEvents) << name.toStdString();
     }
+}
+
+TEST_F(MainWindow, AWindowWhoseCreationFailsIsStillShown)
+{
+    Form1->show();
+    QFile::remove(path("database/yd.qorv"));
+    const Opened seen = runActivity(ui->SpeedButton5);
+    EXPECT_EQ(seen.className, QStringLiteral("TForm3"));
+    EXPECT_TRUE(seen.modal);
+    ASSERT_EQ(scope.env().boxes.size(), 1);
+    EXPECT_EQ(scope.env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(Form3, nullptr);
 }
 
 TEST_F(MainWindow, EachOpeningIsANewWindowInItsDesignState)

@@ -5,6 +5,13 @@
 
 #include <QStringList>
 #include <functional>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 struct ShownBox {
     enum Kind { Message, Error } kind;

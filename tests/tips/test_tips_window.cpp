@@ -1,0 +1,384 @@
+// The tips bag window, driven through its widgets on the offscreen screen.
+#include "fake_environment.h"
+#include "platform/application.h"
+#include "tips/jiqiao.h"
+#include "ui_jiqiao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const QString OpeningDetail = QStringLiteral("选择技巧囊中技巧项目，单击《详解技巧》来显示技\n巧\n详细展示。");
+const QString NothingTyped = QStringLiteral("你还没有输入技巧内容，请输入！");
+const QString Saved = QStringLiteral("保存完成！");
+const QString StillAdding = QStringLiteral("正在添加技巧，注意保存！");
+
+// "★abc" and its line end, as the file holds it.
+const QByteArray StarAbc("\xA1\xEF" "abc\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+class tipsWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        env().folder = dir.path();
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
+        TipIndex = 99; // whatever an earlier window left
+    }
+
+    void TearDown() override
+    {
+        delete Form3;
+        EXPECT_EQ(Form3, nullptr);
+        Form3 = nullptr;
+    }
+
+    FakeEnvironment &env() { return scope.env(); }
+    QString tipsPath() const { return dir.filePath(QStringLiteral("database/yd.qorv")); }
+
+    void writeTips(const QByteArray &data)
+    {
+        QFile file(tipsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    void open()
+    {
+        Application->CreateForm(Form3);
+        ASSERT_NE(Form3, nullptr);
+        Form3->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+        ui = Form3->ui();
+    }
+
+    void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+    QPoint rowPoint(int row) const
+    {
+        return ui->ListView1->visualRect(ui->ListView1->model()->index(row, 1)).center();
+    }
+    QPoint belowRows() const
+    {
+        QWidget *viewport = ui->ListView1->viewport();
+        return {viewport->width() / 2, viewport->height() - 5};
+    }
+    void clickList(QPoint at) { QTest::mouseClick(ui->ListView1->viewport(), Qt::LeftButton, {}, at); }
+    void doubleClickList(QPoint at)
+    {
+        QWidget *viewport = ui->ListView1->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+
+    void type(const QString &text)
+    {
+        ui->Memo2->setFocus();
+        QTest::keyClicks(ui->Memo2, text);
+    }
+
+    QStringList rows() const
+    {
+        QStringList all;
+        for (int i = 0; i < ui->ListView1->Count(); ++i)
+            all.append(ui->ListView1->Text(i, 0) + QLatin1Char('|') + ui->ListView1->Text(i, 1));
+        return all;
+    }
+
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const ShownBox &box : scope.env().boxes)
+            texts.append(box.text);
+        return texts;
+    }
+
+    FakeEnvironmentScope scope;
+    QTemporaryDir dir;
+    Ui::TForm3 *ui = nullptr;
+};
+
+TEST_F(tipsWindow, OpensWithTheFileAsNumberedRows)
+{
+    writeTips("first tip\r\n\r\n<b>x</b>\nlast");
+    open();
+
+    EXPECT_EQ(Form3->size(), QSize(792, 573));
+    EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(rows(), (QStringList{"1|first tip", "2|", "3|<b>x</b>", "4|last"}));
+    EXPECT_EQ(ui->ListBox1->Lines(), (QStringList{"first tip", "", "<b>x</b>", "last"}));
+    EXPECT_TRUE(ui->ListBox1->isHidden());
+    EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
+    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
+    EXPECT_TRUE(ui->Memo1->isReadOnly());
+    EXPECT_TRUE(ui->Panel3->isHidden());
+    EXPECT_TRUE(ui->SpeedButton5->isEnabled());
+    EXPECT_TRUE(env().boxes.isEmpty());
+    // Opening writes nothing.
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("first tip\r\n\r\n<b>x</b>\nlast"));
+}
+
+TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
+{
+    writeTips("one\r\ntwo <i>2</i>\r\nthree\r\n");
+    open();
+
+    // Before any click the first tip is chosen.
+    click(ui->SpeedButton2);
+    EXPECT_EQ(ui->Memo1->text(), "one");
+
+    clickList(rowPoint(1));
+    EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
+    EXPECT_EQ(TipIndex, 1);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
+
+    // Below the last row: nothing selected, the last tip chosen.
+    clickList(belowRows());
+    EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
+    EXPECT_EQ(TipIndex, 2);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(ui->Memo1->text(), "three");
+
+    // The keyboard moves the selection, not the chosen tip.
+    clickList(rowPoint(0));
+    QTest::keyClick(ui->ListView1, Qt::Key_Down);
+    EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
+    EXPECT_EQ(TipIndex, 0);
+
+    // A double click shows the tip at once.
+    doubleClickList(rowPoint(1));
+    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
+    EXPECT_TRUE(env().boxes.isEmpty());
+}
+
+TEST_F(tipsWindow, EmptyFileGivesAnEmptyListAndNothingToShow)
+{
+    writeTips("");
+    open();
+
+    EXPECT_EQ(ui->ListView1->Count(), 0);
+    clickList(belowRows());
+    EXPECT_EQ(TipIndex, -1);
+    click(ui->SpeedButton2);
+    doubleClickList(belowRows());
+    EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
+    EXPECT_TRUE(env().boxes.isEmpty());
+
+    // A tip added later is not shown through the index of the empty list.
+    click(ui->SpeedButton3);
+    type("abc");
+    click(ui->SpeedButton5);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
+}
+
+TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
+{
+    open();
+
+    ASSERT_EQ(env().boxes.size(), 1);
+    EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(env().boxes[0].caption, "Sumbly");
+    EXPECT_EQ(env().boxes[0].text, QStringLiteral("无法打开文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath())));
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(ui->ListView1->Count(), 0);
+    EXPECT_EQ(TipIndex, 0);
+
+    click(ui->SpeedButton3);
+    type("abc");
+    click(ui->SpeedButton5);
+    EXPECT_EQ(readAll(tipsPath()), StarAbc);
+    EXPECT_EQ(rows(), QStringList{QStringLiteral("1|★abc")});
+    EXPECT_EQ(env().boxes.size(), 2);
+    EXPECT_EQ(env().boxes.back().text, Saved);
+}
+
+TEST_F(tipsWindow, SaveAppendsTheTipAndLeavesTheRestAsItWas)
+{
+    const QByteArray old("one\ntwo\r\n");
+    writeTips(old);
+    open();
+    clickList(rowPoint(1));
+    click(ui->SpeedButton2);
+
+    click(ui->SpeedButton3);
+    type("abc");
+    bool enabledWhileMessage = false;
+    QStringList rowsWhileMessage;
+    env().whileBoxOpen = [&](const ShownBox &) {
+        enabledWhileMessage = ui->SpeedButton5->isEnabled();
+        rowsWhileMessage = rows();
+    };
+    click(ui->SpeedButton5);
+
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\ntwo\r\n") + StarAbc);
+    const QStringList expected{"1|one", "2|two", QStringLiteral("3|★abc")};
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(rowsWhileMessage, expected);
+    EXPECT_TRUE(enabledWhileMessage);
+    EXPECT_FALSE(ui->SpeedButton5->isEnabled());
+    EXPECT_EQ(boxTexts(), QStringList{Saved});
+    EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
+    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(ui->Memo1->text(), "two");
+    EXPECT_EQ(ui->Memo2->text(), "abc");
+    EXPECT_FALSE(ui->Panel3->isHidden());
+}
+
+TEST_F(tipsWindow, FailedWriteChangesNothingAndARetryWritesTheTipOnce)
+{
+    writeTips("one\r\n");
+    open();
+    click(ui->SpeedButton3);
+    type("abc");
+
+    // The folder goes away while the window is open.
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("database"))).removeRecursively());
+    click(ui->SpeedButton5);
+    ASSERT_EQ(env().boxes.size(), 1);
+    EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(env().boxes[0].text, QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath())));
+    EXPECT_EQ(ui->ListBox1->Lines(), QStringList{"one"});
+    EXPECT_EQ(rows(), QStringList{"1|one"});
+    EXPECT_TRUE(ui->SpeedButton5->isEnabled());
+    EXPECT_FALSE(ui->Panel3->isHidden());
+    EXPECT_EQ(ui->Memo2->text(), "abc");
+
+    // A second failure, then the folder is back.
+    click(ui->SpeedButton5);
+    EXPECT_EQ(env().boxes.size(), 2);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
+    click(ui->SpeedButton5);
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n") + StarAbc);
+    EXPECT_EQ(rows(), (QStringList{"1|one", QStringLiteral("2|★abc")}));
+    EXPECT_EQ(env().boxes.back().text, Saved);
+    EXPECT_FALSE(ui->SpeedButton5->isEnabled());
+}
+
+TEST_F(tipsWindow, LinesThatAreNotGbkSurviveASave)
+{
+    const QByteArray odd("\x81\x20odd\r\n\xFF\xFE\r\n");
+    writeTips(odd);
+    open();
+    EXPECT_EQ(ui->ListView1->Count(), 2);
+    click(ui->SpeedButton3);
+    type("abc");
+    click(ui->SpeedButton5);
+    EXPECT_EQ(readAll(tipsPath()), odd + StarAbc);
+}
+
+TEST_F(tipsWindow, StatesFollowTheButtons)
+{
+    writeTips("one\r\n");
+    open();
+
+    enum Panel { Hidden, Shown };
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        Panel panel;
+        bool saveEnabled;
+        QString input;
+        QStringList messages;
+    };
+    const auto add = [&] { click(ui->SpeedButton3); };
+    const auto save = [&] { click(ui->SpeedButton5); };
+    const auto another = [&] { click(ui->SpeedButton6); };
+    const auto back = [&] { click(ui->SpeedButton4); };
+    const auto leave = [&] { click(ui->SpeedButton1); };
+    const std::vector<Step> steps{
+        {"viewing: add", add, Shown, true, "", {}},
+        {"adding: type", [&] { type("abc"); }, Shown, true, "abc", {}},
+        {"adding: add again loses the text", add, Shown, true, "", {}},
+        {"adding: save nothing", save, Shown, true, "", {NothingTyped}},
+        {"adding: leave", leave, Shown, true, "", {StillAdding}},
+        {"adding: another", [&] { type("zz"); another(); }, Shown, true, "", {}},
+        {"adding: save", [&] { type("abc"); save(); }, Shown, false, "abc", {Saved}},
+        {"saved: leave", leave, Shown, false, "abc", {StillAdding}},
+        {"saved: add", add, Shown, false, "", {}},
+        {"saved: save is off", [&] { type("x"); save(); }, Shown, false, "x", {}},
+        {"saved: another", another, Shown, true, "", {}},
+        {"adding: spaces are text", [&] { type("  "); save(); }, Shown, false, "  ", {Saved}},
+        {"saved: back", back, Hidden, true, "  ", {}},
+        {"viewing: add", add, Shown, true, "", {}},
+        {"adding: back", back, Hidden, true, "", {}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype before = env().boxes.size();
+        step.act();
+        EXPECT_EQ(ui->Panel3->isHidden(), step.panel == Hidden);
+        EXPECT_EQ(ui->SpeedButton5->isEnabled(), step.saveEnabled);
+        EXPECT_EQ(ui->Memo2->text(), step.input);
+        EXPECT_EQ(boxTexts().mid(before), step.messages);
+        EXPECT_TRUE(Form3->isVisible());
+    }
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n") + StarAbc + QByteArray("\xA1\xEF  \r\n"));
+
+    // Viewing: leave closes the window.
+    leave();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(env().boxes.size(), 5);
+}
+
+TEST_F(tipsWindow, EnterTypesNothingInTheInput)
+{
+    writeTips("");
+    open();
+    click(ui->SpeedButton3);
+    type("ab");
+    QTest::keyClick(ui->Memo2, Qt::Key_Return);
+    QTest::keyClick(ui->Memo2, Qt::Key_Enter);
+    QTest::keyClick(ui->Memo2, Qt::Key_Return, Qt::ShiftModifier);
+    type("c d");
+    QTest::keyClick(ui->Memo2, Qt::Key_Backspace);
+    EXPECT_EQ(ui->Memo2->text(), "abc ");
+}
+
+TEST_F(tipsWindow, PastedLineBreaksBecomeBlanksAndTheTipStaysOneLine)
+{
+    writeTips("one\r\n");
+    open();
+    click(ui->SpeedButton3);
+    ui->Memo2->setText("a\nb\n\nc");
+    click(ui->SpeedButton5);
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n\xA1\xEF" "a b  c\r\n"));
+    EXPECT_EQ(rows().last(), QStringLiteral("2|★a b  c"));
+
+    // The next opening sees the same two tips.
+    click(ui->SpeedButton4);
+    click(ui->SpeedButton1);
+    delete std::exchange(Form3, nullptr);
+    open();
+    EXPECT_EQ(ui->ListView1->Count(), 2);
+}
+
+TEST_F(tipsWindow, DashMinimisesTheApplication)
+{
+    writeTips("");
+    open();
+    click(ui->Label13);
+    EXPECT_TRUE(Form3->isMinimized());
+    Form3->showNormal();
+}
+
+} // namespace

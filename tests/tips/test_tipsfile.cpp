@@ -1,0 +1,216 @@
+// The tips file: lines, GBK, byte-exact rewrites, new tips, failures.
+#include "platform/errors.h"
+#include "tips/tipsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using tips::TipLine;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<unsigned char> list)
+{
+    QByteArray out;
+    for (unsigned char c : list)
+        out.append(static_cast<char>(c));
+    return out;
+}
+
+QStringList textsOf(const QList<TipLine> &lines)
+{
+    QStringList texts;
+    for (const TipLine &line : lines)
+        texts.append(line.text);
+    return texts;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+struct LinesCase {
+    const char *name;
+    QByteArray data;
+    QStringList texts;
+    QByteArray rewrite;
+};
+
+// Names the case in test listings.
+void PrintTo(const LinesCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class tipsFileLines : public testing::TestWithParam<LinesCase> {};
+
+TEST_P(tipsFileLines, ReadsLinesAndRewritesThemWithCrLf)
+{
+    const LinesCase &c = GetParam();
+    const QList<TipLine> lines = tips::ParseTips(c.data);
+    EXPECT_EQ(textsOf(lines), c.texts);
+    EXPECT_EQ(tips::ComposeTips(lines), c.rewrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tipsFileLines,
+    testing::Values(
+        LinesCase{"Empty", "", {}, ""},
+        LinesCase{"CrLf", "a\r\nbb\r\n", {"a", "bb"}, "a\r\nbb\r\n"},
+        LinesCase{"LoneLf", "a\nbb\n", {"a", "bb"}, "a\r\nbb\r\n"},
+        LinesCase{"LoneCr", "a\rbb\r", {"a", "bb"}, "a\r\nbb\r\n"},
+        LinesCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd\r\n"},
+        LinesCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}, "a\r\nlast\r\n"},
+        LinesCase{"OnlyALineEnd", "\r\n", {""}, "\r\n"},
+        LinesCase{"EmptyLinesAreTips", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}, "a\r\n\r\n\r\nb\r\n"},
+        LinesCase{"LfThenCrIsTwoEnds", "a\n\rb", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        LinesCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}, "a\r\n\r\nb\r\n"},
+        LinesCase{"TextEndsAtNul", QByteArray("a\r\nb\0c\r\nd\r\n", 11), {"a", "b"}, "a\r\nb\r\n"},
+        LinesCase{"NulFirst", QByteArray("\0a\r\n", 4), {}, ""},
+        LinesCase{"SpacesKept", "  a b  \r\n", {"  a b  "}, "  a b  \r\n"},
+        LinesCase{"Markup", "<b>x</b>\r\n", {"<b>x</b>"}, "<b>x</b>\r\n"},
+        LinesCase{"Gbk",
+                  bytes({0xB4, 0xD5, 0xCA, 0xAE, 0x0D, 0x0A, 0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0A}),
+                  {QString::fromUtf8("凑十"), QString::fromUtf8("★abc")},
+                  bytes({0xB4, 0xD5, 0xCA, 0xAE, 0x0D, 0x0A, 0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A})}),
+    [](const testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.name); });
+
+TEST(tipsFile, LinesThatAreNotGbkAreWrittenBackByteForByte)
+{
+    // A lead byte with a bad trail byte, a lone lead byte at the end of a
+    // line, and 0xFF, which no GBK character uses.
+    const QByteArray data = bytes({0x81, 0x20, 0x61, 0x0A, 0x62, 0xB4, 0x0D, 0x0A, 0xFF, 0xFE, 0x31});
+    const QList<TipLine> lines = tips::ParseTips(data);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].bytes, bytes({0x81, 0x20, 0x61}));
+    EXPECT_EQ(lines[1].bytes, bytes({0x62, 0xB4}));
+    EXPECT_EQ(lines[2].bytes, bytes({0xFF, 0xFE, 0x31}));
+    EXPECT_TRUE(lines[0].text.endsWith(QLatin1String(" a")));
+    EXPECT_EQ(tips::ComposeTips(lines),
+              bytes({0x81, 0x20, 0x61, 0x0D, 0x0A, 0x62, 0xB4, 0x0D, 0x0A, 0xFF, 0xFE, 0x31, 0x0D, 0x0A}));
+}
+
+struct NewTipCase {
+    const char *name;
+    QString input;
+    QByteArray bytes;
+};
+
+// Names the case in test listings.
+void PrintTo(const NewTipCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class tipsNewTip : public testing::TestWithParam<NewTipCase> {};
+
+TEST_P(tipsNewTip, AreTheStarAndTheInputInGbkOnOneLine)
+{
+    const NewTipCase &c = GetParam();
+    const TipLine tip = tips::NewTip(c.input);
+    EXPECT_EQ(tip.bytes, c.bytes);
+    EXPECT_EQ(tip.text, tips::DecodeGbk(c.bytes));
+    EXPECT_EQ(tips::SplitLines(tips::ComposeTips({tip})).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, tipsNewTip,
+    testing::Values(
+        NewTipCase{"Ascii", "abc", bytes({0xA1, 0xEF, 0x61, 0x62, 0x63})},
+        NewTipCase{"SpacesOnly", "  ", bytes({0xA1, 0xEF, 0x20, 0x20})},
+        NewTipCase{"Chinese", QString::fromUtf8("凑十"), bytes({0xA1, 0xEF, 0xB4, 0xD5, 0xCA, 0xAE})},
+        NewTipCase{"EachLineBreakIsOneBlank", "a\r\nb\rc\nd", bytes({0xA1, 0xEF, 'a', ' ', 'b', ' ', 'c', ' ', 'd'})},
+        NewTipCase{"BreaksInARow", "a\n\n\r\r\nb", bytes({0xA1, 0xEF, 'a', ' ', ' ', ' ', ' ', 'b'})},
+        NewTipCase{"BreakAtTheEnds", "\r\na\n", bytes({0xA1, 0xEF, ' ', 'a', ' '})},
+        NewTipCase{"NotInGbkBecomesQuestionMark", QString::fromUtf8("a😀b"), bytes({0xA1, 0xEF, 'a', '?', 'b'})}),
+    [](const testing::TestParamInfo<NewTipCase> &info) { return std::string(info.param.name); });
+
+class tipsFileOnDisk : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("yd.qorv"));
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(tipsFileOnDisk, AddingATipKeepsEveryOldByteAndEndsWithTheNewLine)
+{
+    const QByteArray old = QByteArray("one\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\rlast");
+    writeAll(path, old);
+    QList<TipLine> lines = tips::ReadTipsFile(path);
+    lines.append(tips::NewTip(QStringLiteral("abc")));
+    tips::WriteTipsFile(path, lines);
+    EXPECT_EQ(readAll(path), QByteArray("one\r\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\r\nlast\r\n") +
+                                 bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
+}
+
+TEST_F(tipsFileOnDisk, RewriteReplacesALongerFileWhole)
+{
+    writeAll(path, QByteArray(1000, 'x'));
+    tips::WriteTipsFile(path, {tips::NewTip(QStringLiteral("abc"))});
+    EXPECT_EQ(readAll(path), bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"yd.qorv"});
+}
+
+TEST_F(tipsFileOnDisk, FirstWriteCreatesTheFile)
+{
+    tips::WriteTipsFile(path, {tips::NewTip(QStringLiteral("abc"))});
+    EXPECT_EQ(readAll(path), bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
+}
+
+TEST_F(tipsFileOnDisk, EmptyFileHasNoTips)
+{
+    writeAll(path, "");
+    EXPECT_TRUE(tips::ReadTipsFile(path).isEmpty());
+}
+
+TEST_F(tipsFileOnDisk, UnreadableFileIsAFileErrorNamingIt)
+{
+    const QString missing = dir.filePath(QStringLiteral("database/yd.qorv"));
+    for (const QString &bad : {missing, dir.path()}) {
+        SCOPED_TRACE(bad.toStdString());
+        try {
+            tips::ReadTipsFile(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::FileError &error) {
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(bad)));
+            EXPECT_TRUE(error.message().endsWith(QLatin1Char('"')));
+        }
+    }
+}
+
+TEST_F(tipsFileOnDisk, FailedWriteIsAFileErrorAndChangesNothing)
+{
+    // The folder is missing; or the file's place is taken by a folder that
+    // holds something.
+    const QString noFolder = dir.filePath(QStringLiteral("database/yd.qorv"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("yd.qorv/inner")));
+    for (const QString &bad : {noFolder, path}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_THROW(tips::WriteTipsFile(bad, {tips::NewTip(QStringLiteral("abc"))}), platform::FileError);
+    }
+    EXPECT_FALSE(QFile::exists(noFolder));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inner")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+} // namespace
