@@ -1,15 +1,26 @@
 #include "app/belvani.h"
+#include "platform/controls.h"
 
 #include <QIcon>
+#include <QTimer>
 
 using namespace platform;
 
 int main(int argc, char *argv[])
 {
+    // Small updates of the running dog go to the X server as they are,
+    // without a shared-memory round trip each.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's own event loop wakes less often for the dog's timer than GLib's.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     TApplication app(argc, argv);
+    PreloadPicture(QStringLiteral(":/pictures/background.png"));
     Application->Initialize();
     Application->setTitle(QStringLiteral("Sumbly"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg")));
     Application->CreateForm(Form1);
+    // The icon is drawn once the menu is on the screen.
+    QTimer::singleShot(300, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg"))); });
     return Application->Run();
 }

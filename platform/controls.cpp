@@ -5,6 +5,10 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHash>
+#include <QImage>
+#include <future>
+#include <map>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,11 +102,32 @@ std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, c
 
 QSize PictureSize(const QString &path)
 {
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        return renderer.defaultSize();
-    }
-    return QPixmap(path).size();
+    static QHash<QString, QSize> sizes;
+    const auto known = sizes.constFind(path);
+    if (known != sizes.constEnd())
+        return *known;
+    QSize size;
+    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+        size = QSvgRenderer(path).defaultSize();
+    else
+        size = QPixmap(path).size();
+    sizes.insert(path, size);
+    return size;
+}
+
+namespace {
+
+std::map<QString, std::future<QImage>> &preloads()
+{
+    static std::map<QString, std::future<QImage>> pending;
+    return pending;
+}
+
+} // namespace
+
+void PreloadPicture(const QString &path)
+{
+    preloads().emplace(path, std::async(std::launch::async, [path] { return QImage(path); }));
 }
 
 QPixmap PicturePixmap(const QString &path, const QSize &size)
@@ -121,7 +146,15 @@ QPixmap PicturePixmap(const QString &path, const QSize &size)
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter);
     } else {
-        pixmap = QPixmap(path).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        auto preloaded = preloads().find(path);
+        if (preloaded != preloads().end()) {
+            pixmap = QPixmap::fromImage(preloaded->second.get());
+            preloads().erase(preloaded);
+        } else {
+            pixmap = QPixmap(path);
+        }
+        if (pixmap.size() != size)
+            pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QPixmapCache::insert(key, pixmap);
     return pixmap;
@@ -226,12 +259,14 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 void TImage::setPicture(const QString &path)
 {
     picture_ = path;
+    pixmap_ = QPixmap();
     update();
 }
 
 void TImage::setStretch(bool stretch)
 {
     stretch_ = stretch;
+    pixmap_ = QPixmap();
     update();
 }
 
@@ -240,16 +275,28 @@ void TImage::setCursorIndex(int index)
     SetControlCursor(this, index);
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void TImage::setVisible(bool visible)
 {
-    if (picture_.isEmpty())
+    QWidget::setVisible(true); // once; later calls return at once
+    if (visible == shown_)
         return;
+    shown_ = visible;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent *event)
+{
+    if (picture_.isEmpty() || !shown_)
+        return;
+    // Rendered once, and again only when the size changes.
     const QSize size = stretch_ ? this->size() : PictureSize(picture_);
-    const QPixmap pixmap = PicturePixmap(picture_, size);
-    if (pixmap.isNull())
+    if (pixmap_.size() != size)
+        pixmap_ = PicturePixmap(picture_, size);
+    if (pixmap_.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, pixmap);
+    painter.drawPixmap(event->rect(), pixmap_, event->rect());
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

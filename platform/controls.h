@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -77,7 +78,10 @@ private:
 };
 
 // A picture: drawn from a resource (SVG or bitmap), stretched or at its own
-// size at the top-left corner; transparent where the picture is.
+// size at the top-left corner; transparent where the picture is not.
+// A hidden picture stays in place but draws nothing and lets the pointer
+// through, so showing and hiding one (the running dog does it every tick)
+// costs a repaint and nothing more; Visible() tells which it is.
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
@@ -92,6 +96,8 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
     void setCursorIndex(int index);
+    void setVisible(bool visible) override;
+    bool Visible() const { return shown_; }
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -107,10 +113,15 @@ protected:
 private:
     QString picture_;
     bool stretch_ = false;
+    bool shown_ = true;
+    QPixmap pixmap_; // the picture at the size it is drawn
 };
 
 // Renders a picture resource at a size, once; later calls share the result.
 QPixmap PicturePixmap(const QString &path, const QSize &size);
+// Starts decoding a bitmap picture on another thread, so that it is ready
+// when the first window is drawn.
+void PreloadPicture(const QString &path);
 // A picture's own size (an SVG's declared size).
 QSize PictureSize(const QString &path);
 

@@ -2,8 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace platform {
 
@@ -15,19 +14,16 @@ SoundPlayer &SoundPlayer::instance()
 
 void SoundPlayer::play(const QString &path)
 {
-    // The multimedia back end is loaded with the first sound, not at start-up.
-    if (effect_) {
-        effect_->stop();
-        effect_->deleteLater();
-        effect_ = nullptr;
-    }
     if (!QFileInfo(path).isFile())
         return;
-    // Owned by the application, so it goes before the multimedia library's
-    // own caches at the end of the program.
-    effect_ = new QSoundEffect(QCoreApplication::instance());
-    effect_->setSource(QUrl::fromLocalFile(path));
-    effect_->play(); // queued until loaded; nothing ever waits for the end
+    if (!loaded_) {
+        // The sound module lies beside the program; without it the program is silent.
+        loaded_ = true;
+        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libsumbly_sound"));
+        playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
+    }
+    if (playFunction_)
+        playFunction_(path);
 }
 
 } // namespace platform

@@ -1,10 +1,7 @@
 #pragma once
 // Asynchronous WAV playback. One sound at a time: a new one stops the last.
 // A missing or unplayable file is passed over silently.
-#include <QPointer>
 #include <QString>
-
-class QSoundEffect;
 
 namespace platform {
 
@@ -12,9 +9,13 @@ class SoundPlayer {
 public:
     static SoundPlayer &instance();
     void play(const QString &path);
+    // Whether the sound module was found (known after the first sound).
+    bool available() const { return playFunction_ != nullptr; }
 
 private:
-    QPointer<QSoundEffect> effect_;
+    using PlayFunction = void (*)(const QString &);
+    PlayFunction playFunction_ = nullptr;
+    bool loaded_ = false;
 };
 
 } // namespace platform

@@ -53,7 +53,7 @@ TEST_F(MainWindow, StartsWithItsDesignState)
     EXPECT_EQ(Form1->DragAreaHeight, 177);
     EXPECT_EQ(Form1->DragAreaWidth, 177);
     for (QWidget *frame : Form1->frames()) {
-        EXPECT_FALSE(frame->isVisibleTo(Form1));
+        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
         EXPECT_EQ(frame->geometry(), QRect(32, 40, 41, 41));
     }
     EXPECT_EQ(Form1->Timer1->Interval(), 60);
@@ -157,7 +157,14 @@ TEST_F(MainWindow, HelpButtonDoesNothing)
 
 TEST_F(MainWindow, FramesJumpToAPressOnTheBackground)
 {
+    Form1->Timer1->setEnabled(false); // the test steps the dog itself
     Form1->show();
+    // Hidden frames let the press through to the background beneath them.
+    QTest::mousePress(Form1->windowHandle(), Qt::LeftButton, {}, QPoint(50, 60));
+    QTest::mouseRelease(Form1->windowHandle(), Qt::LeftButton, {}, QPoint(50, 60));
+    for (QWidget *frame : Form1->frames())
+        EXPECT_EQ(frame->pos(), QPoint(50, 60));
+
     for (int i = 0; i < 3; ++i)
         Form1->Timer1Timer(Form1->Timer1);
     const int step = Form1->FrameStep;
@@ -165,10 +172,10 @@ TEST_F(MainWindow, FramesJumpToAPressOnTheBackground)
     QTest::mousePress(ui->Image1, Qt::RightButton, {}, QPoint(400, 300));
     for (QWidget *frame : Form1->frames())
         EXPECT_EQ(frame->pos(), QPoint(400, 300));
-    EXPECT_TRUE(ui->Image5->isVisible());
+    EXPECT_TRUE(ui->Image5->Visible());
     EXPECT_EQ(Form1->FrameStep, step);
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_TRUE(ui->Image6->isVisible());
+    EXPECT_TRUE(ui->Image6->Visible());
     EXPECT_EQ(ui->Image6->pos(), QPoint(400, 300));
 
     Form1->Image1MouseDown(ui->Image1, TMouseButton::mbLeft, {}, 780, 530);

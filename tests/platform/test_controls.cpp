@@ -36,7 +36,7 @@ struct Frames {
     {
         std::vector<int> result;
         for (int i = 0; i < 6; ++i)
-            if (images[i]->isVisible())
+            if (images[i]->Visible())
                 result.push_back(i + 1);
         return result;
     }

@@ -209,6 +209,7 @@ TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
         SoundPlayer::instance().play(dir.filePath(name));
     QTest::qWait(100); // let the back end report whatever it reports
     EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(SoundPlayer::instance().available());
 }
 
 TEST(CursorTable, IndexOneShowsTheLoadedCursorOrTheArrow)
