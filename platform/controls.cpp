@@ -38,15 +38,6 @@ TShiftState shiftOf(const QMouseEvent *event)
     return {event->modifiers(), event->buttons()};
 }
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 // Bevel of the given width: light top and left, dark bottom and right.
 void drawBevel(QPainter &painter, QRect &rect, TPanel::Bevel bevel, int width)
 {
@@ -68,6 +59,15 @@ void drawBevel(QPainter &painter, QRect &rect, TPanel::Bevel bevel, int width)
 }
 
 } // namespace
+
+void SetTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
 
 QChar KeyPressChar(const QKeyEvent *event)
 {
@@ -172,7 +172,7 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QAbstractButton(parent)
 void TSpeedButton::setFontColor(const QColor &color)
 {
     fontColor_ = color;
-    setTextColor(this, color);
+    SetTextColor(this, color);
     update();
 }
 
@@ -333,7 +333,7 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent)
 void TLabel::setFontColor(const QColor &color)
 {
     fontColor_ = color;
-    setTextColor(this, color);
+    SetTextColor(this, color);
 }
 
 void TLabel::setCursorIndex(int index)
@@ -634,7 +634,7 @@ TListBox::TListBox(QWidget *parent) : QListWidget(parent) {}
 void TListBox::setFontColor(const QColor &color)
 {
     fontColor_ = color;
-    setTextColor(this, color);
+    SetTextColor(this, color);
 }
 
 void TListBox::setItemHeight(int height)

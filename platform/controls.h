@@ -31,6 +31,9 @@ using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, i
 // A typed character; the handler may replace it, or drop it by setting it to 0.
 using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
 
+// A control's text colour, for labels, captions and list texts alike.
+void SetTextColor(QWidget *widget, const QColor &color);
+
 // The character of a key press as the key filters see it: Enter is CR,
 // Backspace is BS, Escape is ESC; a null character for keys that type nothing.
 QChar KeyPressChar(const QKeyEvent *event);

@@ -11,15 +11,6 @@ namespace platform {
 
 namespace {
 
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
-}
-
 // Draws cells without the focus frame: the whole row is what is chosen.
 class RowDelegate : public QStyledItemDelegate {
 public:
@@ -66,8 +57,8 @@ TListView::TListView(QWidget *parent) : QTableWidget(parent)
 void TListView::setFontColor(const QColor &color)
 {
     fontColor_ = color;
-    setTextColor(this, color);
-    setTextColor(horizontalHeader(), color);
+    SetTextColor(this, color);
+    SetTextColor(horizontalHeader(), color);
 }
 
 void TListView::Add(const QString &caption, const QStringList &subItems)
