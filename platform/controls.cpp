@@ -69,6 +69,16 @@ void SetTextColor(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground)
+{
+    QPalette palette = widget->palette();
+    if (text.isValid())
+        palette.setColor(QPalette::Text, text);
+    if (ground.isValid())
+        palette.setColor(QPalette::Base, ground);
+    widget->setPalette(palette);
+}
+
 QChar KeyPressChar(const QKeyEvent *event)
 {
     switch (event->key()) {
@@ -597,12 +607,7 @@ void TEdit::setColor(const QColor &color)
 
 void TEdit::applyColors()
 {
-    QPalette palette = this->palette();
-    if (fontColor_.isValid())
-        palette.setColor(QPalette::Text, fontColor_);
-    if (color_.isValid())
-        palette.setColor(QPalette::Base, color_);
-    setPalette(palette);
+    SetEditColors(this, fontColor_, color_);
 }
 
 void TEdit::setCursorIndex(int index)

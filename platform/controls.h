@@ -33,6 +33,8 @@ using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
 
 // A control's text colour, for labels, captions and list texts alike.
 void SetTextColor(QWidget *widget, const QColor &color);
+// The text and ground colours of an edit box; an invalid colour is left as is.
+void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground);
 
 // The character of a key press as the key filters see it: Enter is CR,
 // Backspace is BS, Escape is ESC; a null character for keys that type nothing.

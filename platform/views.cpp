@@ -166,12 +166,7 @@ void TMemo::setColor(const QColor &color)
 
 void TMemo::applyColors()
 {
-    QPalette palette = this->palette();
-    if (fontColor_.isValid())
-        palette.setColor(QPalette::Text, fontColor_);
-    if (color_.isValid())
-        palette.setColor(QPalette::Base, color_);
-    setPalette(palette);
+    SetEditColors(this, fontColor_, color_);
 }
 
 QStringList TMemo::Lines() const
