@@ -69,10 +69,13 @@ void TForm1::SpeedButton1Click(QObject *)
 
 namespace {
 
-// Shows a new window of an activity modally and releases it when it closes.
-template <class T> void ShowActivity(T *&form)
+// Shows a new window of an activity modally and releases it when it closes;
+// `prepare` runs between its creation and its showing.
+template <class T> void ShowActivity(T *&form, const std::function<void()> &prepare = {})
 {
     Application->CreateForm(form);
+    if (prepare)
+        prepare();
     form->ShowModal();
     delete std::exchange(form, nullptr);
 }
@@ -80,11 +83,10 @@ template <class T> void ShowActivity(T *&form)
 // The drill window in one of its two modes.
 void ShowDrill(const QString &modeTitle, const QString &restartCaption)
 {
-    Application->CreateForm(Form2);
-    Form2->setCaption(modeTitle);
-    Form2->SpeedButton17()->setText(restartCaption);
-    Form2->ShowModal();
-    delete std::exchange(Form2, nullptr);
+    ShowActivity(Form2, [&] {
+        Form2->setCaption(modeTitle);
+        Form2->SpeedButton17()->setText(restartCaption);
+    });
 }
 
 } // namespace

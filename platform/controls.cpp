@@ -79,6 +79,24 @@ void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground)
     widget->setPalette(palette);
 }
 
+void BringToFront(QWidget *control)
+{
+    // Qt's raise() moves a control past the form's timers too, so it would
+    // restack, and repaint, one that is already on top of the other controls.
+    const QWidget *parent = control->parentWidget();
+    if (parent) {
+        const QObjectList &siblings = parent->children();
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+            if ((*it)->isWidgetType()) {
+                if (*it == control)
+                    return;
+                break;
+            }
+        }
+    }
+    control->raise();
+}
+
 QChar KeyPressChar(const QKeyEvent *event)
 {
     switch (event->key()) {

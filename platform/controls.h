@@ -43,13 +43,17 @@ QChar KeyPressChar(const QKeyEvent *event);
 // else the text to type in its place (empty when the filter dropped it).
 std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter);
 
+// Brings a control above its siblings; one that is there already stays put
+// (the dog does this on every tick).
+void BringToFront(QWidget *control);
+
 // Controls placed by Left and Top, shown with hint as a tooltip.
 #define SUMBLY_PLACEMENT                                                                                    \
     int Left() const { return x(); }                                                                         \
     int Top() const { return y(); }                                                                          \
     void setLeft(int left) { move(left, y()); }                                                              \
     void setTop(int top) { move(x(), top); }                                                                 \
-    void BringToFront() { raise(); }
+    void BringToFront() { platform::BringToFront(this); }
 
 // A flat button: no background of its own, so the picture beneath shows
 // through; a caption and an optional glyph; a thin frame while the pointer is

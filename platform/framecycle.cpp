@@ -1,28 +1,8 @@
 #include "platform/framecycle.h"
 
+#include "platform/controls.h"
+
 namespace platform {
-
-namespace {
-
-// Brings a control to the front; one that is there already stays put.
-void bringToFront(QWidget *control)
-{
-    const QWidget *parent = control->parentWidget();
-    if (!parent) {
-        control->raise();
-        return;
-    }
-    const QObjectList &siblings = parent->children();
-    for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-        if (!(*it)->isWidgetType())
-            continue;
-        if (*it != control)
-            control->raise();
-        return;
-    }
-}
-
-} // namespace
 
 void FrameCycleStep(const AnimationFrames &frames, int &FrameStep)
 {
@@ -32,7 +12,7 @@ void FrameCycleStep(const AnimationFrames &frames, int &FrameStep)
         const int before = (shown + 5) % 6;
         frames[shown]->setVisible(true);
         frames[before]->setVisible(false);
-        bringToFront(frames[shown]);
+        BringToFront(frames[shown]);
     } else if (FrameStep == 7) {
         frames[0]->setVisible(true);
         frames[5]->setVisible(false);
