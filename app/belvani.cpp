@@ -71,7 +71,8 @@ namespace {
 
 // Shows a new window of an activity modally and releases it when it closes;
 // `prepare` runs between its creation and its showing.
-template <class T> void ShowActivity(T *&form, const std::function<void()> &prepare = {})
+template <class T>
+void ShowActivity(T *&form, const std::function<void()> &prepare = {})
 {
     Application->CreateForm(form);
     if (prepare)

@@ -15,7 +15,6 @@
 
 namespace platform {
 
-
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 
 class TApplication : public QApplication {
@@ -39,7 +38,8 @@ public:
 
     // Creates a window; `ref` names it before its creation handler runs. The
     // first window created is the main window; later ones are its children.
-    template <class T> void CreateForm(T *&ref)
+    template <class T>
+    void CreateForm(T *&ref)
     {
         T *form = new T(parentForNewForm());
         ref = form;

@@ -7,8 +7,6 @@
 #include <QFocusEvent>
 #include <QHash>
 #include <QImage>
-#include <future>
-#include <map>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +14,8 @@
 #include <QRadioButton>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <future>
+#include <map>
 
 namespace platform {
 
@@ -386,7 +386,8 @@ void TLabel::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- TPanel ---------------------------------------------------------------
 
-TPanel::TPanel(QWidget *parent) : QWidget(parent) {}
+TPanel::TPanel(QWidget *parent) : QWidget(parent)
+{}
 
 void TPanel::setBevelOuter(Bevel bevel)
 {
@@ -502,7 +503,8 @@ void TShape::paintEvent(QPaintEvent *)
 
 // ---- TRadioGroup ----------------------------------------------------------
 
-TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent) {}
+TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
+{}
 
 void TRadioGroup::setItems(const QStringList &items)
 {
@@ -652,7 +654,8 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 
 // ---- TListBox -------------------------------------------------------------
 
-TListBox::TListBox(QWidget *parent) : QListWidget(parent) {}
+TListBox::TListBox(QWidget *parent) : QListWidget(parent)
+{}
 
 void TListBox::setFontColor(const QColor &color)
 {
@@ -691,8 +694,7 @@ QStringList TListBox::Lines() const
 
 // ---- TTimer ---------------------------------------------------------------
 
-TTimer::TTimer(QObject *parent, int interval, bool enabled)
-    : QObject(parent), interval_(interval), enabled_(enabled)
+TTimer::TTimer(QObject *parent, int interval, bool enabled) : QObject(parent), interval_(interval), enabled_(enabled)
 {
     // Whole-second clocks must not drift: precise timers throughout.
     timer_.setTimerType(Qt::PreciseTimer);

@@ -48,12 +48,27 @@ std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, c
 void BringToFront(QWidget *control);
 
 // Controls placed by Left and Top, shown with hint as a tooltip.
-#define SUMBLY_PLACEMENT                                                                                    \
-    int Left() const { return x(); }                                                                         \
-    int Top() const { return y(); }                                                                          \
-    void setLeft(int left) { move(left, y()); }                                                              \
-    void setTop(int top) { move(x(), top); }                                                                 \
-    void BringToFront() { platform::BringToFront(this); }
+#define SUMBLY_PLACEMENT                                                                                               \
+    int Left() const                                                                                                   \
+    {                                                                                                                  \
+        return x();                                                                                                    \
+    }                                                                                                                  \
+    int Top() const                                                                                                    \
+    {                                                                                                                  \
+        return y();                                                                                                    \
+    }                                                                                                                  \
+    void setLeft(int left)                                                                                             \
+    {                                                                                                                  \
+        move(left, y());                                                                                               \
+    }                                                                                                                  \
+    void setTop(int top)                                                                                               \
+    {                                                                                                                  \
+        move(x(), top);                                                                                                \
+    }                                                                                                                  \
+    void BringToFront()                                                                                                \
+    {                                                                                                                  \
+        platform::BringToFront(this);                                                                                  \
+    }
 
 // A flat button: no background of its own, so the picture beneath shows
 // through; a caption and an optional glyph; a thin frame while the pointer is

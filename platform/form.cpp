@@ -72,8 +72,7 @@ void TForm::showEvent(QShowEvent *event)
         if (const QScreen *s = screen()) {
             const QRect area = s->geometry();
             const QSize outer = frameGeometry().size();
-            move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+            move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
         }
     }
     QWidget::showEvent(event);

@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kRate = 22050;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kPeak = 0.5;         // -6.02 dBFS
-constexpr double kFadeIn = 0.004;     // seconds
-constexpr double kFadeOut = 0.030;    // seconds
+constexpr double kPeak = 0.5;      // -6.02 dBFS
+constexpr double kFadeIn = 0.004;  // seconds
+constexpr double kFadeOut = 0.030; // seconds
 
 using Buffer = std::vector<double>;
 
@@ -40,8 +40,7 @@ struct Partial {
 };
 
 // Adds a struck tone (fast attack, exponential decay per partial).
-void addStruck(Buffer &buf, double start, double freq, double gain, double attack,
-               const std::vector<Partial> &partials)
+void addStruck(Buffer &buf, double start, double freq, double gain, double attack, const std::vector<Partial> &partials)
 {
     const auto first = static_cast<std::size_t>(std::lround(start * kRate));
     for (std::size_t i = first; i < buf.size(); ++i) {
@@ -60,8 +59,8 @@ void addStruck(Buffer &buf, double start, double freq, double gain, double attac
 
 // Adds a held note with attack, gentle decay and release; the harmonic
 // levels shape the timbre. Optional slow vibrato for longer notes.
-void addHeld(Buffer &buf, double start, double length, double freq, double gain,
-             const std::vector<double> &harmonics, double vibratoDepth = 0.0)
+void addHeld(Buffer &buf, double start, double length, double freq, double gain, const std::vector<double> &harmonics,
+             double vibratoDepth = 0.0)
 {
     constexpr double attack = 0.018;
     constexpr double release = 0.060;
@@ -108,8 +107,8 @@ void addGlide(Buffer &buf, double start, double length, double f0, double f1, do
         const double rise = 0.5 - 0.5 * std::cos(std::numbers::pi * std::min(1.0, t / 0.025));
         const double env = rise * (0.5 + 0.5 * std::cos(std::numbers::pi * x));
         const double wobble = 1.0 + 0.15 * std::sin(kTwoPi * 18.0 * t);
-        const double s = std::sin(phase) + 0.30 * std::sin(2.0 * phase) + 0.18 * std::sin(3.0 * phase)
-                         + 0.06 * std::sin(5.0 * phase);
+        const double s = std::sin(phase) + 0.30 * std::sin(2.0 * phase) + 0.18 * std::sin(3.0 * phase) +
+                         0.06 * std::sin(5.0 * phase);
         buf[first + n] += gain * env * wobble * s;
     }
 }
@@ -138,8 +137,8 @@ Buffer chime()
 {
     Buffer b = makeBuffer(0.60);
     const std::vector<Partial> p = {{1.0, 1.0, 0.20}, {2.0, 0.35, 0.11}, {3.0, 0.12, 0.07}, {4.2, 0.05, 0.04}};
-    addStruck(b, 0.0, 880.0, 1.0, 0.004, p);             // A5
-    addStruck(b, 0.0, 1318.51, 0.35, 0.004, p);          // E6, gives a soft open fifth
+    addStruck(b, 0.0, 880.0, 1.0, 0.004, p);    // A5
+    addStruck(b, 0.0, 1318.51, 0.35, 0.004, p); // E6, gives a soft open fifth
     return b;
 }
 
@@ -147,11 +146,11 @@ Buffer fanfare()
 {
     Buffer b = makeBuffer(1.20);
     const std::vector<double> brass = {1.0, 0.70, 0.50, 0.35, 0.22, 0.14, 0.08};
-    addHeld(b, 0.00, 0.11, 392.00, 1.0, brass);          // G4
-    addHeld(b, 0.14, 0.11, 523.25, 1.0, brass);          // C5
-    addHeld(b, 0.28, 0.11, 659.26, 1.0, brass);          // E5
-    addHeld(b, 0.42, 0.68, 783.99, 1.0, brass, 0.006);   // G5, held
-    addHeld(b, 0.42, 0.68, 523.25, 0.45, brass, 0.004);  // C5 under it
+    addHeld(b, 0.00, 0.11, 392.00, 1.0, brass);         // G4
+    addHeld(b, 0.14, 0.11, 523.25, 1.0, brass);         // C5
+    addHeld(b, 0.28, 0.11, 659.26, 1.0, brass);         // E5
+    addHeld(b, 0.42, 0.68, 783.99, 1.0, brass, 0.006);  // G5, held
+    addHeld(b, 0.42, 0.68, 523.25, 0.45, brass, 0.004); // C5 under it
     return b;
 }
 
@@ -159,8 +158,8 @@ Buffer right()
 {
     Buffer b = makeBuffer(0.35);
     const std::vector<Partial> p = {{1.0, 1.0, 0.09}, {2.0, 0.25, 0.05}, {3.0, 0.08, 0.03}};
-    addStruck(b, 0.00, 1046.50, 1.0, 0.003, p);          // C6
-    addStruck(b, 0.10, 1567.98, 1.0, 0.003, p);          // G6
+    addStruck(b, 0.00, 1046.50, 1.0, 0.003, p); // C6
+    addStruck(b, 0.10, 1567.98, 1.0, 0.003, p); // G6
     return b;
 }
 
@@ -209,12 +208,12 @@ std::string encodeWav(const Buffer &buf)
     out += "WAVE";
     out += "fmt ";
     put32(out, 16);
-    put16(out, 1);            // PCM
-    put16(out, 1);            // mono
+    put16(out, 1); // PCM
+    put16(out, 1); // mono
     put32(out, kRate);
-    put32(out, kRate * 2);    // byte rate
-    put16(out, 2);            // block align
-    put16(out, 16);           // bits per sample
+    put32(out, kRate * 2); // byte rate
+    put16(out, 2);         // block align
+    put16(out, 16);        // bits per sample
     out += "data";
     put32(out, dataBytes);
     for (double v : buf) {
@@ -255,11 +254,7 @@ int main(int argc, char **argv)
         Buffer (*make)();
     };
     const Sound sounds[] = {
-        {"tishi.WAV", chime},
-        {"jingsai.wav", fanfare},
-        {"dui.wav", right},
-        {"cuo.wav", wrong},
-        {"kaoshi.WAV", bell},
+        {"tishi.WAV", chime}, {"jingsai.wav", fanfare}, {"dui.wav", right}, {"cuo.wav", wrong}, {"kaoshi.WAV", bell},
     };
     for (const Sound &s : sounds) {
         Buffer buf = s.make();

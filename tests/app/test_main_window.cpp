@@ -250,8 +250,7 @@ Opened runActivity(TSpeedButton *button)
         const int before = ticks;
         seen.dogRan = QTest::qWaitFor([&] { return ticks >= before + 2; }, 3000);
         // Presses on the main window have no effect while the window is open.
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
-                          Form1->ui()->SpeedButton6->geometry().center());
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->ui()->SpeedButton6->geometry().center());
         w->Close();
     });
     QTest::mouseClick(button, Qt::LeftButton);
@@ -274,11 +273,13 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         QSize size;
         bool frameless;
     } cases[] = {
+        // clang-format off
         {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
         {ui->SpeedButton3, path("Sound/jingsai.wav"), "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
          {792, 573}, true},
         {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false},
         {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true},
+        // clang-format on
     };
     for (const auto &c : cases) {
         const QString name = c.button->objectName();

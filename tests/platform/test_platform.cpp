@@ -22,6 +22,7 @@ TEST(StandardError, FullStopIsAddedAfterCharactersThatSortAfterIt)
         const char *failure;
         const char *shown;
     } cases[] = {
+        // clang-format off
         {"abc", "abc."},
         {"abc.", "abc."},
         {"a-", "a-"},          // '-' sorts before '.'
@@ -29,6 +30,7 @@ TEST(StandardError, FullStopIsAddedAfterCharactersThatSortAfterIt)
         {"x/", "x/."},         // '/' sorts after '.'
         {"整数", "整数."},
         {"", ""},
+        // clang-format on
     };
     for (const auto &c : cases)
         EXPECT_EQ(ErrorMessageText(QString::fromUtf8(c.failure)), QString::fromUtf8(c.shown)) << c.failure;
@@ -82,9 +84,11 @@ TEST(ProgramFolder, RelativePathsJoinWithSlashes)
 {
     FakeEnvironmentScope scope;
     scope.env().folder = QStringLiteral("/opt/sumbly");
-    EXPECT_EQ(Application->programPath(QStringLiteral("Sound\\tishi.WAV")), QStringLiteral("/opt/sumbly/Sound/tishi.WAV"));
+    EXPECT_EQ(Application->programPath(QStringLiteral("Sound\\tishi.WAV")),
+              QStringLiteral("/opt/sumbly/Sound/tishi.WAV"));
     scope.env().folder = QStringLiteral("/opt/sumbly/");
-    EXPECT_EQ(Application->programPath(QStringLiteral("database\\yd.qorv")), QStringLiteral("/opt/sumbly/database/yd.qorv"));
+    EXPECT_EQ(Application->programPath(QStringLiteral("database\\yd.qorv")),
+              QStringLiteral("/opt/sumbly/database/yd.qorv"));
 
     PlayProgramSound(QStringLiteral("Sound\\dui.wav"));
     EXPECT_EQ(scope.env().sounds, QStringList{QStringLiteral("/opt/sumbly/Sound/dui.wav")});
@@ -204,8 +208,8 @@ TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
 
     QElapsedTimer clock;
     clock.start();
-    for (const QString &name : {QStringLiteral("none.wav"), QStringLiteral("junk.wav"), QStringLiteral("ok.wav"),
-                                QStringLiteral("ok.wav")})
+    for (const QString &name :
+         {QStringLiteral("none.wav"), QStringLiteral("junk.wav"), QStringLiteral("ok.wav"), QStringLiteral("ok.wav")})
         SoundPlayer::instance().play(dir.filePath(name));
     QTest::qWait(100); // let the back end report whatever it reports
     EXPECT_LT(clock.elapsed(), 3000);

@@ -20,7 +20,8 @@ const QString Saved = QStringLiteral("保存完成！");
 const QString StillAdding = QStringLiteral("正在添加技巧，注意保存！");
 
 // "★abc" and its line end, as the file holds it.
-const QByteArray StarAbc("\xA1\xEF" "abc\r\n");
+const QByteArray StarAbc("\xA1\xEF" // the star
+                         "abc\r\n");
 
 QByteArray readAll(const QString &path)
 {
@@ -68,10 +69,7 @@ protected:
 
     void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-    QPoint rowPoint(int row) const
-    {
-        return ui->ListView1->visualRect(ui->ListView1->model()->index(row, 1)).center();
-    }
+    QPoint rowPoint(int row) const { return ui->ListView1->visualRect(ui->ListView1->model()->index(row, 1)).center(); }
     QPoint belowRows() const
     {
         QWidget *viewport = ui->ListView1->viewport();
@@ -305,6 +303,7 @@ TEST_F(tipsWindow, StatesFollowTheButtons)
     const auto another = [&] { click(ui->SpeedButton6); };
     const auto back = [&] { click(ui->SpeedButton4); };
     const auto leave = [&] { click(ui->SpeedButton1); };
+    // clang-format off
     const std::vector<Step> steps{
         {"viewing: add", add, Shown, true, "", {}},
         {"adding: type", [&] { type("abc"); }, Shown, true, "abc", {}},
@@ -321,6 +320,7 @@ TEST_F(tipsWindow, StatesFollowTheButtons)
         {"saved: back", back, Hidden, true, "  ", {}},
         {"viewing: add", add, Shown, true, "", {}},
         {"adding: back", back, Hidden, true, "", {}},
+        // clang-format on
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
@@ -361,7 +361,8 @@ TEST_F(tipsWindow, PastedLineBreaksBecomeBlanksAndTheTipStaysOneLine)
     click(ui->SpeedButton3);
     ui->Memo2->setText("a\nb\n\nc");
     click(ui->SpeedButton5);
-    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n\xA1\xEF" "a b  c\r\n"));
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n\xA1\xEF"
+                                              "a b  c\r\n"));
     EXPECT_EQ(rows().last(), QStringLiteral("2|★a b  c"));
 
     // The next opening sees the same two tips.

@@ -68,6 +68,7 @@ TEST_P(tipsFileLines, ReadsLinesAndRewritesThemWithCrLf)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, tipsFileLines,
+    // clang-format off
     testing::Values(
         LinesCase{"Empty", "", {}, ""},
         LinesCase{"CrLf", "a\r\nbb\r\n", {"a", "bb"}, "a\r\nbb\r\n"},
@@ -87,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   bytes({0xB4, 0xD5, 0xCA, 0xAE, 0x0D, 0x0A, 0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0A}),
                   {QString::fromUtf8("凑十"), QString::fromUtf8("★abc")},
                   bytes({0xB4, 0xD5, 0xCA, 0xAE, 0x0D, 0x0A, 0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A})}),
+    // clang-format on
     [](const testing::TestParamInfo<LinesCase> &info) { return std::string(info.param.name); });
 
 TEST(tipsFile, LinesThatAreNotGbkAreWrittenBackByteForByte)

@@ -135,6 +135,7 @@ TEST_P(tipsMemoKeys, FilterSeesEachTypedCharacter)
     EXPECT_EQ(memo.text(), c.expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, tipsMemoKeys,
     testing::Values(KeyCase{"Unchanged", false, [](QChar &) {}, "xa1\n"},
@@ -142,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"Replaced", false, [](QChar &k) { if (k == QLatin1Char('1')) k = QLatin1Char('#'); }, "xa#\n"},
                     KeyCase{"ReadOnlyTypesNothing", true, [](QChar &k) { k = QLatin1Char('#'); }, "x"}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(tipsMemo, PlainTextLinesAndWrapping)
 {
