@@ -1,6 +1,6 @@
 #include "platform/framecycle.h"
 
-#include "platform/controls.h"
+#include "platform/controlbase.h"
 
 namespace platform {
 

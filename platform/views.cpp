@@ -26,6 +26,46 @@ public:
 
 } // namespace
 
+// ---- TListBox -------------------------------------------------------------
+
+TListBox::TListBox(QWidget *parent) : QListWidget(parent)
+{}
+
+void TListBox::setFontColor(const QColor &color)
+{
+    fontColor_ = color;
+    SetTextColor(this, color);
+}
+
+void TListBox::setItemHeight(int height)
+{
+    itemHeight_ = height;
+    for (int i = 0; i < count(); ++i)
+        item(i)->setSizeHint(QSize(-1, height));
+}
+
+void TListBox::Add(const QString &line)
+{
+    auto *entry = new QListWidgetItem(line, this);
+    if (itemHeight_ > 0)
+        entry->setSizeHint(QSize(-1, itemHeight_));
+}
+
+QString TListBox::Line(int index) const
+{
+    const QListWidgetItem *entry = item(index);
+    return entry ? entry->text() : QString();
+}
+
+QStringList TListBox::Lines() const
+{
+    QStringList lines;
+    lines.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        lines.append(item(i)->text());
+    return lines;
+}
+
 // ---- TListView ------------------------------------------------------------
 
 TListView::TListView(QWidget *parent) : QTableWidget(parent)

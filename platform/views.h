@@ -1,28 +1,51 @@
 #pragma once
-// The list view (rows under a header of columns) and the multi-line memo.
-#include "platform/application.h"
-#include "platform/controls.h"
+// Lists and texts: the list box, the list view (rows under a header of
+// columns) and the multi-line memo.
+#include "platform/controlbase.h"
 
 #include <QColor>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTableWidget>
 
 namespace platform {
 
+// A list of text lines.
+class TListBox : public QListWidget, public Placement<TListBox> {
+    Q_OBJECT
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
+
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor &color);
+    int itemHeight() const { return itemHeight_; }
+    void setItemHeight(int height);
+
+    void Add(const QString &line);
+    int Count() const { return count(); }
+    QString Line(int index) const;
+    QStringList Lines() const;
+    void Clear() { clear(); }
+
+private:
+    QColor fontColor_;
+    int itemHeight_ = 0;
+};
+
 // A list view in report style: a header of columns, grid lines, one whole
 // row selected at a time, texts that cannot be edited. The columns come
 // from the form (header items with their alignment; the last column takes
 // the rest of the width). A click below the last row selects nothing.
-class TListView : public QTableWidget {
+class TListView : public QTableWidget, public Placement<TListView> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
     explicit TListView(QWidget *parent = nullptr);
-
-    int Left() const { return x(); }
-    int Top() const { return y(); }
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
@@ -55,16 +78,13 @@ private:
 
 // Multi-line plain text, read-only or editable, wrapped at the edge, with a
 // key filter that sees each typed character as TEdit's does.
-class TMemo : public QPlainTextEdit {
+class TMemo : public QPlainTextEdit, public Placement<TMemo> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(QColor color READ color WRITE setColor)
 
 public:
     explicit TMemo(QWidget *parent = nullptr);
-
-    int Left() const { return x(); }
-    int Top() const { return y(); }
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);

@@ -3,7 +3,7 @@
 // in full, and adding a tip, which is saved to the file at once.
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/views.h"
+#include "platform/controls.h"
 
 #include <memory>
 

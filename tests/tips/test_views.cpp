@@ -1,5 +1,5 @@
 // The list view and the memo that the tips window is made of.
-#include "platform/views.h"
+#include "platform/controls.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,0 +1,107 @@
+#include "platform/controlbase.h"
+
+namespace platform {
+
+TMouseButton MouseButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
+
+TShiftState ShiftStateOf(const QMouseEvent *event)
+{
+    return {event->modifiers(), event->buttons()};
+}
+
+void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width)
+{
+    if (width <= 0)
+        return;
+    const QColor light(255, 255, 255);
+    const QColor dark(128, 128, 128);
+    const QColor &topLeft = raised ? light : dark;
+    const QColor &bottomRight = raised ? dark : light;
+    for (int i = 0; i < width; ++i) {
+        painter.setPen(topLeft);
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        rect.adjust(1, 1, -1, -1);
+    }
+}
+
+void SetTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::ButtonText, color);
+    palette.setColor(QPalette::Text, color);
+    widget->setPalette(palette);
+}
+
+void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground)
+{
+    QPalette palette = widget->palette();
+    if (text.isValid())
+        palette.setColor(QPalette::Text, text);
+    if (ground.isValid())
+        palette.setColor(QPalette::Base, ground);
+    widget->setPalette(palette);
+}
+
+void BringToFront(QWidget *control)
+{
+    // Qt's raise() moves a control past the form's timers too, so it would
+    // restack, and repaint, one that is already on top of the other controls.
+    const QWidget *parent = control->parentWidget();
+    if (parent) {
+        const QObjectList &siblings = parent->children();
+        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+            if ((*it)->isWidgetType()) {
+                if (*it == control)
+                    return;
+                break;
+            }
+        }
+    }
+    control->raise();
+}
+
+QChar KeyPressChar(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Escape:
+        return QChar(27);
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return text.isEmpty() ? QChar() : text.front();
+}
+
+std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter)
+{
+    QChar key = KeyPressChar(event);
+    if (key.isNull() || !filter)
+        return std::nullopt;
+    const QChar typed = key;
+    Fire(filter, sender, key);
+    if (key == typed)
+        return std::nullopt;
+    return key.isNull() ? QString() : QString(key);
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// What every component shares: event types, colours, key filters, placing
+// by Left and Top, and bringing a control to the front.
+#include "platform/application.h"
+
+#include <QColor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+struct TShiftState {
+    Qt::KeyboardModifiers keys;
+    Qt::MouseButtons buttons;
+};
+
+using TMouseEvent = std::function<void(QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
+// A typed character; the handler may replace it, or drop it by setting it to 0.
+using TKeyPressEvent = std::function<void(QObject *Sender, QChar &Key)>;
+
+// A control's text colour, for labels, captions and list texts alike.
+void SetTextColor(QWidget *widget, const QColor &color);
+// The text and ground colours of an edit box; an invalid colour is left as is.
+void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground);
+
+// The character of a key press as the key filters see it: Enter is CR,
+// Backspace is BS, Escape is ESC; a null character for keys that type nothing.
+QChar KeyPressChar(const QKeyEvent *event);
+// Runs a key filter on a key press: nothing when the key goes on as usual,
+// else the text to type in its place (empty when the filter dropped it).
+std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter);
+
+// Brings a control above its siblings; one that is there already stays put
+// (the dog does this on every tick).
+void BringToFront(QWidget *control);
+
+// A bevel of the given width: light top and left, dark bottom and right when
+// raised, the other way round when lowered; the rectangle shrinks by it.
+void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width);
+
+TMouseButton MouseButtonOf(Qt::MouseButton button);
+TShiftState ShiftStateOf(const QMouseEvent *event);
+
+// Left, Top and BringToFront for a control class.
+template <class Control>
+class Placement {
+public:
+    int Left() const { return self()->x(); }
+    int Top() const { return self()->y(); }
+    void setLeft(int left) { self()->move(left, self()->y()); }
+    void setTop(int top) { self()->move(self()->x(), top); }
+    void BringToFront() { platform::BringToFront(self()); }
+
+private:
+    const Control *self() const { return static_cast<const Control *>(this); }
+    Control *self() { return static_cast<Control *>(this); }
+};
+
+} // namespace platform

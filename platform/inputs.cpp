@@ -1,0 +1,157 @@
+#include "platform/inputs.h"
+
+#include "platform/cursors.h"
+
+#include <QFocusEvent>
+#include <QRadioButton>
+
+namespace platform {
+
+TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
+{}
+
+void TRadioGroup::setItems(const QStringList &items)
+{
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    items_ = items;
+    for (int i = 0; i < items_.size(); ++i) {
+        auto *button = new QRadioButton(items_.at(i), this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        connect(button, &QRadioButton::clicked, this, [this, i] {
+            setItemIndex(i);
+            Fire(OnClick, this);
+        });
+        buttons_.append(button);
+        button->show();
+    }
+    if (itemIndex_ >= items_.size())
+        itemIndex_ = -1;
+    setItemIndex(itemIndex_);
+    applyColors();
+    placeButtons();
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    if (index < -1 || index >= items_.size())
+        index = -1;
+    itemIndex_ = index;
+    for (int i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setAutoExclusive(false);
+        buttons_[i]->setChecked(i == index);
+        buttons_[i]->setAutoExclusive(true);
+    }
+}
+
+QString TRadioGroup::itemText() const
+{
+    return itemIndex_ >= 0 ? items_.at(itemIndex_) : QString();
+}
+
+void TRadioGroup::setColor(const QColor &color)
+{
+    color_ = color;
+    applyColors();
+}
+
+void TRadioGroup::setFontColor(const QColor &color)
+{
+    fontColor_ = color;
+    applyColors();
+}
+
+QRadioButton *TRadioGroup::button(int index) const
+{
+    return buttons_.value(index);
+}
+
+void TRadioGroup::applyColors()
+{
+    QPalette palette = this->palette();
+    if (color_.isValid()) {
+        palette.setColor(QPalette::Window, color_);
+        setAutoFillBackground(true);
+    }
+    if (fontColor_.isValid()) {
+        palette.setColor(QPalette::WindowText, fontColor_);
+        palette.setColor(QPalette::ButtonText, fontColor_);
+    }
+    setPalette(palette);
+    for (QRadioButton *button : std::as_const(buttons_))
+        button->setPalette(palette);
+}
+
+void TRadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    placeButtons();
+}
+
+void TRadioGroup::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        placeButtons();
+    QGroupBox::changeEvent(event);
+}
+
+void TRadioGroup::placeButtons()
+{
+    if (buttons_.isEmpty())
+        return;
+    // Items share the height below the caption evenly, one column.
+    const int top = fontMetrics().height();
+    const int height = this->height() - top - 4;
+    const int n = static_cast<int>(buttons_.size());
+    for (int i = 0; i < n; ++i) {
+        const int y = top + height * i / n;
+        const int h = height * (i + 1) / n - height * i / n;
+        buttons_[i]->setGeometry(8, y, width() - 12, h);
+    }
+}
+
+TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+}
+
+void TEdit::setFontColor(const QColor &color)
+{
+    fontColor_ = color;
+    applyColors();
+}
+
+void TEdit::setColor(const QColor &color)
+{
+    color_ = color;
+    applyColors();
+}
+
+void TEdit::applyColors()
+{
+    SetEditColors(this, fontColor_, color_);
+}
+
+void TEdit::setCursorIndex(int index)
+{
+    SetControlCursor(this, index);
+}
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (const auto typed = FilterKeyPress(this, event, OnKeyPress)) {
+        if (!typed->isEmpty() && !isReadOnly())
+            insert(*typed);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    Fire(OnExit, this);
+}
+
+} // namespace platform

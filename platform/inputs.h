@@ -1,0 +1,80 @@
+#pragma once
+// Controls the user types into or chooses with: edit boxes, radio groups.
+#include "platform/controlbase.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+class QRadioButton;
+
+namespace platform {
+
+// A group of radio items in one column, spread evenly over its height.
+class TRadioGroup : public QGroupBox, public Placement<TRadioGroup> {
+    Q_OBJECT
+    Q_PROPERTY(QStringList items READ items WRITE setItems)
+    Q_PROPERTY(int itemIndex READ itemIndex WRITE setItemIndex)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+
+public:
+    explicit TRadioGroup(QWidget *parent = nullptr);
+
+    QStringList items() const { return items_; }
+    void setItems(const QStringList &items);
+    int itemIndex() const { return itemIndex_; }
+    void setItemIndex(int index);
+    QString itemText() const;
+    QColor color() const { return color_; }
+    void setColor(const QColor &color);
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor &color);
+    QRadioButton *button(int index) const;
+
+    TNotifyEvent OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void placeButtons();
+    void applyColors();
+
+    QStringList items_;
+    QList<QRadioButton *> buttons_;
+    int itemIndex_ = -1;
+    QColor color_;
+    QColor fontColor_;
+};
+
+// A one-line edit box with a key filter and an exit event.
+class TEdit : public QLineEdit, public Placement<TEdit> {
+    Q_OBJECT
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+
+public:
+    explicit TEdit(QWidget *parent = nullptr);
+
+    QColor fontColor() const { return fontColor_; }
+    void setFontColor(const QColor &color);
+    QColor color() const { return color_; }
+    void setColor(const QColor &color);
+    void setCursorIndex(int index);
+
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnChange;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void applyColors();
+    QColor fontColor_;
+    QColor color_;
+};
+
+} // namespace platform

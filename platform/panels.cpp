@@ -1,0 +1,157 @@
+#include "platform/panels.h"
+
+#include "platform/cursors.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace platform {
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::setFontColor(const QColor &color)
+{
+    fontColor_ = color;
+    SetTextColor(this, color);
+}
+
+void TLabel::setCursorIndex(int index)
+{
+    SetControlCursor(this, index);
+}
+
+void TLabel::mousePressEvent(QMouseEvent *event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        Fire(OnClick, this);
+}
+
+TPanel::TPanel(QWidget *parent) : QWidget(parent)
+{}
+
+void TPanel::setBevelOuter(Bevel bevel)
+{
+    outer_ = bevel;
+    update();
+}
+
+void TPanel::setBevelInner(Bevel bevel)
+{
+    inner_ = bevel;
+    update();
+}
+
+void TPanel::setBevelWidth(int width)
+{
+    bevelWidth_ = width;
+    update();
+}
+
+void TPanel::setSingleBorder(bool single)
+{
+    singleBorder_ = single;
+    update();
+}
+
+void TPanel::setColor(const QColor &color)
+{
+    color_ = color;
+    update();
+}
+
+void TPanel::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && isAncestorOf(focus))
+            focus->clearFocus();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect area = rect().adjusted(0, 0, -1, -1);
+    painter.fillRect(rect(), color_.isValid() ? color_ : palette().color(QPalette::Window));
+    if (singleBorder_) {
+        painter.setPen(Qt::black);
+        painter.drawRect(area);
+        area.adjust(1, 1, -1, -1);
+    }
+    if (outer_ != None)
+        DrawBevel(painter, area, outer_ == Raised, bevelWidth_);
+    if (inner_ != None)
+        DrawBevel(painter, area, inner_ == Raised, bevelWidth_);
+}
+
+TShape::TShape(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TShape::setShape(Kind kind)
+{
+    shape_ = kind;
+    update();
+}
+
+void TShape::setPenColor(const QColor &color)
+{
+    penColor_ = color;
+    update();
+}
+
+void TShape::setPenStyle(Qt::PenStyle style)
+{
+    penStyle_ = style;
+    update();
+}
+
+void TShape::setPenWidth(int width)
+{
+    penWidth_ = width;
+    update();
+}
+
+void TShape::setBrushColor(const QColor &color)
+{
+    brushColor_ = color;
+    update();
+}
+
+void TShape::setBrushStyle(Qt::BrushStyle style)
+{
+    brushStyle_ = style;
+    update();
+}
+
+void TShape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(penColor_, penWidth_, penStyle_);
+    painter.setPen(penStyle_ == Qt::NoPen ? QPen(Qt::NoPen) : pen);
+    painter.setBrush(brushStyle_ == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brushColor_, brushStyle_));
+    const qreal inset = penWidth_ / 2.0;
+    const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (shape_ == Ellipse)
+        painter.drawEllipse(area);
+    else
+        painter.drawRect(area);
+}
+
+} // namespace platform

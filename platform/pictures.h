@@ -1,0 +1,58 @@
+#pragma once
+// Pictures of the program's resources, rendered once at the size they are
+// drawn, and the picture component.
+#include "platform/controlbase.h"
+
+#include <QPixmap>
+#include <QString>
+
+namespace platform {
+
+// Renders a picture resource at a size, once; later calls share the result.
+QPixmap PicturePixmap(const QString &path, const QSize &size);
+// Starts decoding a bitmap picture on another thread, so that it is ready
+// when the first window is drawn.
+void PreloadPicture(const QString &path);
+// A picture's own size (an SVG's declared size).
+QSize PictureSize(const QString &path);
+
+// A picture: drawn from a resource (SVG or bitmap), stretched or at its own
+// size at the top-left corner; transparent where the picture is not.
+// A hidden picture stays in place but draws nothing and lets the pointer
+// through, so showing and hiding one (the running dog does it every tick)
+// costs a repaint and nothing more; Visible() tells which it is.
+class TImage : public QWidget, public Placement<TImage> {
+    Q_OBJECT
+    Q_PROPERTY(QString picture READ picture WRITE setPicture)
+    Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
+
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    QString picture() const { return picture_; }
+    void setPicture(const QString &path);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool stretch);
+    void setCursorIndex(int index);
+    void setVisible(bool visible) override;
+    bool Visible() const { return shown_; }
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnClick;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString picture_;
+    bool stretch_ = false;
+    bool shown_ = true;
+    QPixmap pixmap_; // the picture at the size it is drawn
+};
+
+} // namespace platform
