@@ -6,7 +6,7 @@ TForm4 *Form4 = nullptr;
 
 TForm4::TForm4(QWidget *parent) : TForm(parent)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+    setWindowFlags(windowType() | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setCaption(QStringLiteral("考场"));
     resize(792, 573);

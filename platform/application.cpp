@@ -4,6 +4,7 @@
 #include "platform/form.h"
 
 #include <QFont>
+#include <QThread>
 #include <QToolTip>
 #include <QWindow>
 #include <cstdio>
@@ -136,6 +137,14 @@ void TApplication::HandleException(const std::exception &error)
 {
     const auto *own = dynamic_cast<const Exception *>(&error);
     const QString text = own ? own->message() : QString::fromUtf8(error.what());
+    // A message box lives on the window thread only. Qt's own threads (the
+    // sound loader's, for one) pass through notify() too: there the failure
+    // is logged and the thread goes on.
+    if (QThread::currentThread() != thread()) {
+        qWarning("%s", qUtf8Printable(ErrorMessageText(text)));
+        return;
+    }
+    const OnTopWindowsLowered lowered;
     environment_->showError(title_, ErrorMessageText(text));
 }
 
@@ -159,6 +168,7 @@ QString ErrorMessageText(const QString &failure)
 
 void ShowMessage(const QString &text)
 {
+    const OnTopWindowsLowered lowered;
     Application->environment().showMessage(Application->title(), text);
 }
 

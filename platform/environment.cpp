@@ -30,8 +30,7 @@ void loadButtonTexts()
 void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
     loadButtonTexts();
-    // Owned by the window in front, so the box opens above it, also above
-    // a window that stays on top.
+    // Owned by the window in front, so the box opens above it.
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();

@@ -2,12 +2,14 @@
 
 #include "platform/application.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindow>
 
 namespace platform {
 
-TForm::TForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TForm::TForm(QWidget *parent) : QWidget(parent, parent ? Qt::Dialog : Qt::Window)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
@@ -39,18 +41,48 @@ void TForm::setFormStyle(TFormStyle style)
     if (style == formStyle_)
         return;
     formStyle_ = style;
-    const bool visible = isVisible();
-    const QPoint place = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
-    if (visible) {
-        move(place);
-        show();
+    applyStacking();
+}
+
+void TForm::applyStacking()
+{
+    // QWidget::setWindowFlags() would build a new native window, which
+    // flashes and loses the focus; the flags of the native window change
+    // its stacking in place.
+    const bool onTop = formStyle_ == TFormStyle::fsStayOnTop && !lowered_;
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow *native = windowHandle())
+        native->setFlags(flags);
+}
+
+OnTopWindowsLowered::OnTopWindowsLowered()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *form = dynamic_cast<TForm *>(w);
+        if (form && form->formStyle_ == TFormStyle::fsStayOnTop && !form->lowered_) {
+            form->lowered_ = true;
+            form->applyStacking();
+            lowered_.append(form);
+        }
+    }
+}
+
+OnTopWindowsLowered::~OnTopWindowsLowered()
+{
+    for (const QPointer<TForm> &form : std::as_const(lowered_)) {
+        if (form) {
+            form->lowered_ = false;
+            form->applyStacking();
+        }
     }
 }
 
 int TForm::ShowModal()
 {
     modalResult_ = 0;
+    const OnTopWindowsLowered lowered;
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();

@@ -1,6 +1,7 @@
 #pragma once
 // A window of the program: caption, style, centred opening, modal showing.
 #include <QEventLoop>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,6 +9,9 @@ namespace platform {
 
 enum class TFormStyle { fsNormal, fsStayOnTop };
 
+// The main window has no owner. Every later window is owned by it: the
+// desktop keeps it above its owner, on the owner's task-bar entry, and
+// minimises and restores the two together.
 class TForm : public QWidget {
 public:
     explicit TForm(QWidget *parent = nullptr);
@@ -16,6 +20,8 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
 
     TFormStyle FormStyle() const { return formStyle_; }
+    // Changes the stacking of the window on the screen as it is, without
+    // building its native window anew.
     void setFormStyle(TFormStyle style);
 
     int Left() const { return x(); }
@@ -50,10 +56,30 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class OnTopWindowsLowered;
+    // Tells the desktop whether the window stays on top: by its style,
+    // unless a modal window or message box has it lowered.
+    void applyStacking();
+
     TFormStyle formStyle_ = TFormStyle::fsNormal;
+    bool lowered_ = false;
     bool placed_ = false;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;
+};
+
+// While a modal window or a message box of the program is shown, the
+// program's windows that stay on top give up their place on top, so the
+// modal one opens above them; they get it back when this ends.
+class OnTopWindowsLowered {
+public:
+    OnTopWindowsLowered();
+    ~OnTopWindowsLowered();
+    OnTopWindowsLowered(const OnTopWindowsLowered &) = delete;
+    OnTopWindowsLowered &operator=(const OnTopWindowsLowered &) = delete;
+
+private:
+    QList<QPointer<TForm>> lowered_;
 };
 
 } // namespace platform

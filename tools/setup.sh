@@ -13,6 +13,7 @@ sumbly_packages=(
     libgtest-dev
     fonts-noto-cjk fonts-arphic-ukai
     xvfb xauth xdotool
+    openbox x11-utils x11-apps
 )
 
 sumbly_install_missing() {

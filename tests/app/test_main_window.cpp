@@ -5,17 +5,42 @@
 #include "fake_environment.h"
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
+#include "ui_jiqiao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
+
+// Whether a window lies in the middle of its screen, to the pixel.
+bool centredOnScreen(const QWidget *w)
+{
+    const QRect screen = w->screen()->geometry();
+    const QPoint off = w->frameGeometry().center() - screen.center();
+    return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+// Sees the events of the objects it is installed on.
+class EventSpy : public QObject {
+public:
+    explicit EventSpy(std::function<void(QObject *, QEvent *)> seen) : seen_(std::move(seen)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        seen_(watched, event);
+        return false;
+    }
+
+private:
+    std::function<void(QObject *, QEvent *)> seen_;
+};
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -77,20 +102,53 @@ TEST_F(MainWindow, OpensCentredOnTheScreen)
     Form1->show();
     const QRect screen = Form1->screen()->geometry();
     EXPECT_EQ(Form1->pos(), QPoint((screen.width() - 792) / 2, (screen.height() - 545) / 2));
+    EXPECT_TRUE(centredOnScreen(Form1));
 }
 
 TEST_F(MainWindow, StayOnTopTogglesWithEachClick)
 {
     Form1->show();
     const QPoint place = Form1->pos();
+    const WId native = Form1->winId();
+    // Neither hidden nor given a new native surface on the way.
+    QStringList rebuilt;
+    EventSpy spy([&](QObject *watched, QEvent *event) {
+        if (event->type() == QEvent::Hide || event->type() == QEvent::PlatformSurface)
+            rebuilt.append(watched->metaObject()->className());
+    });
+    Form1->installEventFilter(&spy);
+    Form1->windowHandle()->installEventFilter(&spy);
     for (bool expected : {true, false, true}) {
         QTest::mouseClick(ui->SpeedButton6, Qt::LeftButton);
         EXPECT_EQ(Form1->OnTop, expected);
         EXPECT_EQ(bool(Form1->windowFlags() & Qt::WindowStaysOnTopHint), expected);
         EXPECT_EQ(Form1->FormStyle(), expected ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal);
+        // The stacking changes in place: the same native window, told so.
+        EXPECT_EQ(Form1->winId(), native);
+        EXPECT_EQ(bool(Form1->windowHandle()->flags() & Qt::WindowStaysOnTopHint), expected);
         EXPECT_TRUE(Form1->isVisible());
         EXPECT_EQ(Form1->pos(), place);
     }
+    EXPECT_TRUE(rebuilt.isEmpty()) << rebuilt.join(' ').toStdString();
+}
+
+TEST_F(MainWindow, ButtonsAndTheDragAreaLieWhereTheLayoutPutsThem)
+{
+    const struct {
+        QWidget *control;
+        QRect place;
+    } cases[] = {
+        {ui->SpeedButton1, {656, 424, 113, 89}},  {ui->SpeedButton2, {296, 32, 161, 153}},
+        {ui->SpeedButton3, {120, 184, 161, 153}}, {ui->SpeedButton4, {472, 184, 161, 153}},
+        {ui->SpeedButton5, {296, 376, 161, 153}}, {ui->SpeedButton6, {704, 8, 73, 65}},
+        {ui->SpeedButton7, {704, 72, 73, 65}},    {ui->SpeedButton8, {704, 136, 73, 65}},
+        {ui->Image2, {288, 192, 177, 177}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.control->geometry(), c.place) << c.control->objectName().toStdString();
+        EXPECT_EQ(c.control->parentWidget(), Form1) << c.control->objectName().toStdString();
+    }
+    EXPECT_EQ(ui->Image1->geometry(), QRect(0, 0, 792, 545));
 }
 
 TEST_F(MainWindow, DragMovesTheMiddleOfTheDragAreaUnderThePointer)
@@ -208,6 +266,8 @@ struct Opened {
     bool frameless = false;
     bool modal = false;
     bool centred = false;
+    bool owned = false;
+    bool mainNativeOnTop = false;
     bool dogRan = false;
 };
 
@@ -243,9 +303,11 @@ Opened runActivity(TSpeedButton *button)
         seen.size = w->size();
         seen.frameless = w->windowFlags() & Qt::FramelessWindowHint;
         seen.modal = w->isVisible() && QApplication::activeModalWidget() == w;
-        const QRect screen = w->screen()->geometry();
-        seen.centred = w->frameGeometry().center().x() - screen.center().x() <= 1 &&
-                       w->frameGeometry().center().y() - screen.center().y() <= 1;
+        seen.centred = centredOnScreen(w);
+        // Owned by the main window, so the desktop keeps it above the main
+        // window and on its task-bar entry.
+        seen.owned = w->windowType() == Qt::Dialog && w->windowHandle()->transientParent() == Form1->windowHandle();
+        seen.mainNativeOnTop = Form1->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
         // The main window's dog runs on meanwhile.
         const int before = ticks;
         seen.dogRan = QTest::qWaitFor([&] { return ticks >= before + 2; }, 3000);
@@ -306,6 +368,7 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         EXPECT_EQ(seen.frameless, c.frameless) << name.toStdString();
         EXPECT_TRUE(seen.modal) << name.toStdString();
         EXPECT_TRUE(seen.centred) << name.toStdString();
+        EXPECT_TRUE(seen.owned) << name.toStdString();
         EXPECT_TRUE(seen.dogRan) << name.toStdString();
         EXPECT_FALSE(Form1->OnTop) << name.toStdString();
 
@@ -346,6 +409,60 @@ TEST_F(MainWindow, MinimiseTakesDownEveryWindow)
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMinimized);
     Form1->showNormal();
     EXPECT_FALSE(Form1->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(MainWindow, AnOnTopMainWindowGivesWayToWhatItOpensAndIsOnTopAgainAfter)
+{
+    Form1->show();
+    QTest::mouseClick(ui->SpeedButton6, Qt::LeftButton);
+    const auto nativeOnTop = [] { return bool(Form1->windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
+    ASSERT_TRUE(nativeOnTop());
+
+    // The competition's message box, then its drill window.
+    bool onTopDuringMessage = true;
+    scope.env().whileBoxOpen = [&](const ShownBox &) { onTopDuringMessage = nativeOnTop(); };
+    const Opened competition = runActivity(ui->SpeedButton3);
+    EXPECT_FALSE(onTopDuringMessage);
+    EXPECT_FALSE(competition.mainNativeOnTop);
+    EXPECT_TRUE(competition.owned);
+    EXPECT_TRUE(nativeOnTop());
+
+    // The tips window, and a message box of its own on top of it.
+    bool onTopDuringTipsMessage = true;
+    QTimer::singleShot(0, [&] {
+        scope.env().whileBoxOpen = [&](const ShownBox &) { onTopDuringTipsMessage = nativeOnTop(); };
+        QTest::mouseClick(Form3->ui()->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(Form3->ui()->SpeedButton5, Qt::LeftButton); // nothing typed: a message
+        QTest::mouseClick(Form3->ui()->SpeedButton4, Qt::LeftButton);
+        Form3->Close();
+    });
+    QTest::mouseClick(ui->SpeedButton5, Qt::LeftButton);
+    EXPECT_FALSE(onTopDuringTipsMessage);
+    EXPECT_EQ(scope.env().boxes.size(), 2);
+
+    // Exactly as before: on top, by its style and on the screen.
+    EXPECT_TRUE(nativeOnTop());
+    EXPECT_TRUE(Form1->OnTop);
+    EXPECT_EQ(Form1->FormStyle(), TFormStyle::fsStayOnTop);
+}
+
+TEST_F(MainWindow, MinimisingWithAnActivityWindowOpenTakesDownAndBringsBackBoth)
+{
+    Form1->show();
+    bool bothDown = false;
+    bool bothBack = false;
+    QTimer::singleShot(0, [&] {
+        TForm3 *tips = Form3;
+        QTest::mouseClick(tips->ui()->Label13, Qt::LeftButton); // "―"
+        bothDown = Form1->isMinimized() && tips->isMinimized();
+        Form1->showNormal(); // as the task-bar entry does
+        bothBack = !Form1->isMinimized() && !tips->isMinimized() && tips->isVisible();
+        tips->Close();
+    });
+    QTest::mouseClick(ui->SpeedButton5, Qt::LeftButton);
+    EXPECT_TRUE(bothDown);
+    EXPECT_TRUE(bothBack);
+    EXPECT_EQ(Form3, nullptr);
 }
 
 TEST_F(MainWindow, LeaveEndsTheProgram)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -69,6 +70,30 @@ TEST(StandardError, ANumberTextThatIsNoWholeNumberFails)
     Application->Dispatch([] { StrToInt(QStringLiteral("99999999999")); });
     ASSERT_EQ(scope.env().boxes.size(), 1);
     EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("不是有效的整数: \"99999999999\""));
+}
+
+TEST(StandardError, AFailureOffTheWindowThreadIsLoggedAndShowsNoBox)
+{
+    FakeEnvironmentScope scope;
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+    // An object of a worker thread whose event handler fails, as one of Qt's
+    // own loader threads may.
+    std::unique_ptr<QThread> worker(QThread::create([] {
+        struct Failing : QObject {
+            bool event(QEvent *) override { throw FileError(QStringLiteral("无法打开文件 \"x.wav\"")); }
+        } failing;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+    }));
+    worker->start();
+    const bool ended = worker->wait(5000);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(scope.env().boxes.isEmpty());
+    EXPECT_TRUE(logged.contains(QStringLiteral("无法打开文件 \"x.wav\"")));
 }
 
 TEST(Messages, PlainMessageIsCaptionedWithTheTitle)
@@ -201,7 +226,8 @@ TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
     QFile wav(dir.filePath(QStringLiteral("ok.wav")));
     ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
     QByteArray header("RIFF\xec\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x22\x56\x00\x00\x44\xac\x00\x00"
-                      "\x02\x00\x10\x00data\xc8\x00\x00\x00",
+                      "\x02\x00\x10\x00"
+                      "data\xc8\x00\x00\x00",
                       44);
     wav.write(header + QByteArray(200, '\0'));
     wav.close();

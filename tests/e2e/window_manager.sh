@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# Under a real window manager (openbox on Xvfb), with real pointer and key
+# events: the main menu kept on top, each activity window and message box
+# above it and owned by it, the main window on top again after each, and
+# minimising and restoring the whole program. Stacking and states are read
+# from the X server as the window manager keeps them, not from the program.
+#
+# Usage: window_manager.sh PROGRAM   (the sumbly executable in its program folder)
+# SUMBLY_SCREENSHOTS=DIR keeps screenshots of the steps in DIR.
+set -u
+. "$(dirname "$0")/xsession.sh"
+[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
+for tool in Xvfb openbox xdotool xprop xwd md5sum; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
+done
+trap 'stop_all; [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null' EXIT
+
+FAILURES=0
+# Notes a failed check and goes on, so one run tells every fault.
+check() {
+    local what="$1"
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what" >&2
+        FAILURES=$((FAILURES + 1))
+        shot "failed-$FAILURES"
+    fi
+}
+
+shot() {
+    if [ -n "${SUMBLY_SCREENSHOTS:-}" ] && command -v import >/dev/null; then
+        mkdir -p "$SUMBLY_SCREENSHOTS"
+        import -display "$DISPLAY" -window root "$SUMBLY_SCREENSHOTS/wm-$1.png" 2>/dev/null
+    fi
+}
+
+hex() { printf '0x%x' "$1"; }
+
+# The program's windows, bottom to top, as the window manager stacks them.
+stacking() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g'
+}
+
+# Whether window $1 lies above window $2.
+is_above() {
+    local a b list i=0 pa=-1 pb=-1 id
+    a=$(hex "$1")
+    b=$(hex "$2")
+    list=$(stacking)
+    for id in $list; do
+        [ "$id" = "$a" ] && pa=$i
+        [ "$id" = "$b" ] && pb=$i
+        i=$((i + 1))
+    done
+    [ "$pa" -ge 0 ] && [ "$pb" -ge 0 ] && [ "$pa" -gt "$pb" ]
+}
+
+net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
+on_top() { net_state "$1" | grep -q _NET_WM_STATE_ABOVE; }
+not_on_top() { ! on_top "$1"; }
+iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(hex "$2")\$"; }
+active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -q "# $(hex "$1")\$"; }
+main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
+
+# Waits for a new visible window of the program other than those given; prints its id.
+wait_new_window() {
+    local id known
+    for _ in $(seq 1 50); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+            known=0
+            for k in "$@"; do [ "$id" = "$k" ] && known=1; done
+            if [ "$known" = 0 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_closed() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until a test on the window holds, up to three seconds.
+wait_until() {
+    for _ in $(seq 1 30); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The dog runs: the main window's picture changes within a second.
+dog_runs() {
+    local seen
+    seen=$(for _ in 1 2 3 4 5 6; do
+        xwd -silent -id "$MAIN" 2>/dev/null | md5sum
+        sleep 0.15
+    done | sort -u | wc -l)
+    [ "$seen" -gt 1 ]
+}
+
+copy_program_folder "$1"
+start_x
+openbox --sm-disable >/dev/null 2>&1 &
+WM_PID=$!
+for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || e2e_fail "openbox did not start"
+
+start_program
+MAIN=$(wait_window 792x545) || e2e_fail "no 792x545 main window"
+sleep 0.3
+check "the main window is not on top at start" not_on_top "$MAIN"
+
+# The plus sign: on top, in place, without a new native window.
+click_at "$MAIN" 740 40
+check "the plus sign puts the main window on top" wait_until on_top "$MAIN"
+check "the main window keeps its native window" main_is_same
+check "the main window keeps the focus" active_is "$MAIN"
+shot on-top
+
+# Each activity: its window above the main window and owned by it; the
+# main window on top again when it closes.
+activity() {
+    local name="$1" x="$2" y="$3" size="$4" close_x="$5" close_y="$6" win box
+    click_at "$MAIN" "$x" "$y"
+    if [ "$name" = competition ]; then
+        box=$(wait_new_window "$MAIN") || e2e_fail "no message box for the $name"
+        sleep 0.3
+        shot "$name-message"
+        check "the $name message box lies above the on-top main window" is_above "$box" "$MAIN"
+        check "the $name message box belongs to the main window" transient_for "$box" "$MAIN"
+        xdotool key Return
+        wait_closed "$box" || e2e_fail "the $name message box did not close"
+    fi
+    win=$(wait_window "$size") || e2e_fail "no $name window"
+    sleep 0.3
+    shot "$name"
+    check "the $name window lies above the on-top main window" is_above "$win" "$MAIN"
+    check "the $name window belongs to the main window (one task-bar entry)" transient_for "$win" "$MAIN"
+    click_at "$win" "$close_x" "$close_y"
+    wait_closed "$win" || e2e_fail "the $name window did not close"
+    check "after the $name window the main window is on top again" wait_until on_top "$MAIN"
+}
+activity practice 376 108 792x573 664 500
+activity competition 200 260 792x573 664 500
+activity exam 552 260 792x573 749 540
+activity tips 376 452 792x573 704 520
+
+# A message box of the tips window lies above it and above the main window.
+click_at "$MAIN" 376 452
+TIPSWIN=$(wait_window 792x573) || e2e_fail "no tips window"
+sleep 0.3
+click_at "$TIPSWIN" 576 520 # "技巧添加"
+click_at "$TIPSWIN" 380 384 # "保存技巧" with nothing typed
+BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || e2e_fail "no message box in the tips window"
+sleep 0.3
+shot tips-message
+check "the tips window's message box lies above the tips window" is_above "$BOX" "$TIPSWIN"
+check "the tips window's message box lies above the main window" is_above "$BOX" "$MAIN"
+check "the tips window's message box belongs to the tips window" transient_for "$BOX" "$TIPSWIN"
+xdotool key Return
+wait_closed "$BOX" || e2e_fail "the tips message box did not close"
+click_at "$TIPSWIN" 604 384 # "返回查看"
+
+# "―" of the tips window minimises the whole program; activating the main
+# window, as its task-bar entry does, brings back both, the tips window above.
+click_at "$TIPSWIN" 744 32
+check "minimising takes down the main window" wait_until iconic "$MAIN"
+check "minimising takes down the open tips window" wait_until iconic "$TIPSWIN"
+shot minimised
+xdotool windowactivate "$MAIN" 2>/dev/null
+check "restoring brings back the main window" wait_until normal "$MAIN"
+check "restoring brings back the tips window" wait_until normal "$TIPSWIN"
+check "the tips window lies above the main window after restoring" is_above "$TIPSWIN" "$MAIN"
+shot restored
+click_at "$TIPSWIN" 704 520 # "谢谢，再见"
+wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
+check "after minimising the main window is on top again" wait_until on_top "$MAIN"
+
+# The minus sign of the main window, then back from the task bar.
+click_at "$MAIN" 740 104
+check "the minus sign minimises the main window" wait_until iconic "$MAIN"
+xdotool windowactivate "$MAIN" 2>/dev/null
+check "the main window comes back" wait_until normal "$MAIN"
+xdotool mousemove 5 5
+check "the dog still runs after restoring" dog_runs
+check "the main window is still on top" on_top "$MAIN"
+
+# Off the top again, in place.
+click_at "$MAIN" 740 40
+check "a second click takes the main window off the top" wait_until not_on_top "$MAIN"
+check "the main window still keeps its native window" main_is_same
+
+click_at "$MAIN" 712 468 # leave
+wait_program_end || e2e_fail "the program did not end after the leave button"
+wait "$PROGRAM_PID"
+STATUS=$?
+PROGRAM_PID=
+[ "$STATUS" -eq 0 ] || e2e_fail "the program ended with status $STATUS"
+[ "$FAILURES" -eq 0 ] || e2e_fail "$FAILURES checks failed"
+echo "window manager: ok"
