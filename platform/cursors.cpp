@@ -22,11 +22,11 @@ QHash<int, QCursor> &table()
 std::optional<QCursor> LoadCursorResource(const QString &name)
 {
     const QString path = QStringLiteral(":/cursors/%1.svg").arg(name);
-    if (!QFile::exists(path))
+    QSvgRenderer renderer;
+    if (!QFile::exists(path) || !renderer.load(path)) {
+        qWarning("Cursor %s cannot be loaded", qUtf8Printable(path));
         return std::nullopt;
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return std::nullopt;
+    }
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QSet>
 #include <QSvgRenderer>
 #include <future>
 #include <map>
@@ -42,6 +43,22 @@ void PreloadPicture(const QString &path)
     preloads().emplace(path, std::async(std::launch::async, [path] { return QImage(path); }));
 }
 
+namespace {
+
+// Tells the developer once per picture that it cannot be drawn; the control
+// that shows it stays empty.
+QPixmap missingPicture(const QString &path)
+{
+    static QSet<QString> told;
+    if (!told.contains(path)) {
+        told.insert(path);
+        qWarning("Picture %s cannot be loaded", qUtf8Printable(path));
+    }
+    return {};
+}
+
+} // namespace
+
 QPixmap PicturePixmap(const QString &path, const QSize &size)
 {
     const QString key = QStringLiteral("%1@%2x%3").arg(path).arg(size.width()).arg(size.height());
@@ -51,7 +68,7 @@ QPixmap PicturePixmap(const QString &path, const QSize &size)
     if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
         QSvgRenderer renderer(path);
         if (!renderer.isValid())
-            return {};
+            return missingPicture(path);
         pixmap = QPixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
@@ -65,6 +82,8 @@ QPixmap PicturePixmap(const QString &path, const QSize &size)
         } else {
             pixmap = QPixmap(path);
         }
+        if (pixmap.isNull())
+            return missingPicture(path);
         if (pixmap.size() != size)
             pixmap = pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }

@@ -21,6 +21,8 @@ void SoundPlayer::play(const QString &path)
         loaded_ = true;
         QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libsumbly_sound"));
         playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
+        if (!playFunction_)
+            qWarning("No sound: %s", qUtf8Printable(module.errorString()));
     }
     if (playFunction_)
         playFunction_(path);

@@ -1,5 +1,6 @@
 // The components and the frame cycle.
 #include "fake_environment.h"
+#include "log_capture.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
 #include "platform/framecycle.h"
@@ -213,4 +214,25 @@ TEST(RadioGroup, ItemsAndIndex)
     EXPECT_EQ(group.itemIndex(), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(group.button(2)->isChecked());
+}
+
+TEST(Picture, OneThatCannotBeLoadedDrawsNothingAndIsToldOnce)
+{
+    const LogCapture log;
+    QWidget parent;
+    TImage image(&parent);
+    image.setGeometry(0, 0, 40, 40);
+    image.setStretch(true);
+    for (const char *path : {":/pictures/none.svg", ":/pictures/none.png"}) {
+        image.setPicture(QString::fromLatin1(path));
+        for (int i = 0; i < 2; ++i)
+            image.grab(); // paints
+        const QStringList told = log.logged().filter(QStringLiteral("cannot be loaded"));
+        EXPECT_EQ(told.filter(QString::fromLatin1(path)).size(), 1) << path;
+    }
+    // A picture of the program draws without a word.
+    image.setPicture(QStringLiteral(":/pictures/dog1.svg"));
+    image.grab();
+    EXPECT_TRUE(log.logged().filter(QStringLiteral("dog1")).isEmpty());
+    EXPECT_FALSE(PicturePixmap(QStringLiteral(":/pictures/dog1.svg"), {41, 41}).isNull());
 }

@@ -1,6 +1,7 @@
 // The application object, messages, dates, numbers, the random generator,
 // sounds and the cursor table.
 #include "fake_environment.h"
+#include "log_capture.h"
 #include "platform/application.h"
 #include "platform/cursors.h"
 #include "platform/errors.h"
@@ -75,10 +76,7 @@ TEST(StandardError, ANumberTextThatIsNoWholeNumberFails)
 TEST(StandardError, AFailureOffTheWindowThreadIsLoggedAndShowsNoBox)
 {
     FakeEnvironmentScope scope;
-    static QStringList logged;
-    logged.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { logged.append(text); });
+    const LogCapture log;
     // An object of a worker thread whose event handler fails, as one of Qt's
     // own loader threads may.
     std::unique_ptr<QThread> worker(QThread::create([] {
@@ -89,11 +87,9 @@ TEST(StandardError, AFailureOffTheWindowThreadIsLoggedAndShowsNoBox)
         QCoreApplication::sendEvent(&failing, &event);
     }));
     worker->start();
-    const bool ended = worker->wait(5000);
-    qInstallMessageHandler(previous);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(worker->wait(5000));
     EXPECT_TRUE(scope.env().boxes.isEmpty());
-    EXPECT_TRUE(logged.contains(QStringLiteral("无法打开文件 \"x.wav\"")));
+    EXPECT_TRUE(log.logged().contains(QStringLiteral("无法打开文件 \"x.wav\"")));
 }
 
 TEST(Messages, PlainMessageIsCaptionedWithTheTitle)
