@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless.
+#   ./test.sh [CTEST ARGS]             the program as it ships, in build/
+#   ./test.sh --sanitize [CTEST ARGS]  built with AddressSanitizer and
+#                                      UndefinedBehaviorSanitizer, in build-sanitize/
 set -euo pipefail
 source "$(dirname "$0")/tools/setup.sh"
 sumbly_install_missing
-sumbly_build
+if [ "${1:-}" = --sanitize ]; then
+    shift
+    SUMBLY_BUILD="$SUMBLY_ROOT/build-sanitize"
+    sumbly_build -DSUMBLY_SANITIZE=ON
+    # Leaks are not looked for: LeakSanitizer needs ptrace, which sandboxes may refuse.
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+else
+    sumbly_build
+fi
 cd "$SUMBLY_BUILD"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"

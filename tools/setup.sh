@@ -31,7 +31,8 @@ sumbly_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds into $SUMBLY_BUILD; further arguments go to cmake.
 sumbly_build() {
-    cmake -S "$SUMBLY_ROOT" -B "$SUMBLY_BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$SUMBLY_ROOT" -B "$SUMBLY_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
     cmake --build "$SUMBLY_BUILD" -j"$(nproc)"
 }
