@@ -37,17 +37,6 @@ TIPS="$WORK_DIR/sumbly/database/yd.qorv"
 cp "$TIPS" "$WORK_DIR/yd.before"
 start_x
 
-# Waits up to five seconds until no window of the given size shows.
-wait_gone() {
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | while read -r id; do
-            xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}'
-        done | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
 echo "main window $MAIN at $(window_position "$MAIN")"
@@ -72,25 +61,12 @@ shot add-panel
 
 # "保存技巧" opens "保存完成！"; a message box is a third window.
 click_at "$TIPSWIN" 380 384
-BOX=
-for _ in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --name 'Sumbly' 2>/dev/null); do
-        [ "$id" = "$MAIN" ] || [ "$id" = "$TIPSWIN" ] || BOX=$id
-    done
-    [ -n "$BOX" ] && break
-    sleep 0.1
-done
-[ -n "$BOX" ] || fail "no message box after saving"
+BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || fail "no message box after saving"
 sleep 0.3
 shot saved-message
 xdotool windowfocus "$BOX" 2>/dev/null
 xdotool key Return
-for _ in $(seq 50); do
-    xdotool getwindowname "$BOX" >/dev/null 2>&1 || break
-    xdotool search --onlyvisible --name 'Sumbly' 2>/dev/null | grep -qx "$BOX" || break
-    sleep 0.1
-done
-xdotool search --onlyvisible --name 'Sumbly' 2>/dev/null | grep -qx "$BOX" && fail "the message box did not close"
+wait_closed "$BOX" || fail "the message box did not close"
 
 # The file: the old bytes, then A1 EF, the text and CR LF.
 {
@@ -112,7 +88,7 @@ echo "tips file ends with the new tip"
 # "返回查看", "谢谢，再见", then leave from the main menu.
 click_at "$TIPSWIN" 604 384
 click_at "$TIPSWIN" 704 520
-wait_gone 792x573 || fail "the tips window did not close"
+wait_closed "$TIPSWIN" || fail "the tips window did not close"
 click_at "$MAIN" 712 468
 wait_program_end || fail "the program did not end"
 wait "$PROGRAM_PID"

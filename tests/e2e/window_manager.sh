@@ -66,31 +66,6 @@ transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(hex
 active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -q "# $(hex "$1")\$"; }
 main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
 
-# Waits for a new visible window of the program other than those given; prints its id.
-wait_new_window() {
-    local id known
-    for _ in $(seq 1 50); do
-        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
-            known=0
-            for k in "$@"; do [ "$id" = "$k" ] && known=1; done
-            if [ "$known" = 0 ]; then
-                echo "$id"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
-
-wait_closed() {
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # Waits until a test on the window holds, up to three seconds.
 wait_until() {
     for _ in $(seq 1 30); do

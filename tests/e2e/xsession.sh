@@ -59,6 +59,32 @@ wait_window() {
     return 1
 }
 
+# Waits for a new visible window of the program other than those given; prints its id.
+wait_new_window() {
+    local id known
+    for _ in $(seq 1 50); do
+        for id in $(xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null); do
+            known=0
+            for k in "$@"; do [ "$id" = "$k" ] && known=1; done
+            if [ "$known" = 0 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits until a window of the program no longer shows.
+wait_closed() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 window_position() {
     xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}'
 }
