@@ -96,18 +96,35 @@ int TForm::ShowModal()
     return modalResult_;
 }
 
-void TForm::showEvent(QShowEvent *event)
+void TForm::centre()
 {
-    if (!placed_) {
-        // Opens centred on the screen.
-        placed_ = true;
-        if (const QScreen *s = screen()) {
-            const QRect area = s->geometry();
-            const QSize outer = frameGeometry().size();
-            move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
-        }
+    if (const QScreen *s = screen()) {
+        const QRect area = s->geometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
     }
-    QWidget::showEvent(event);
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && !placed_) {
+        // Opens centred on the screen. A window with a frame learns the
+        // frame's size from the desktop only once it shows, and is centred
+        // again then.
+        placed_ = true;
+        awaitingFrame_ = !(windowFlags() & Qt::FramelessWindowHint);
+        centre();
+    }
+    QWidget::setVisible(visible);
+}
+
+void TForm::moveEvent(QMoveEvent *event)
+{
+    if (awaitingFrame_ && frameGeometry().size() != size()) {
+        awaitingFrame_ = false;
+        centre();
+    }
+    QWidget::moveEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent *event)

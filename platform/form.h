@@ -35,6 +35,7 @@ public:
     int ModalResult() const { return modalResult_; }
     void setModalResult(int result) { modalResult_ = result; }
     void Close() { close(); }
+    void setVisible(bool visible) override;
 
     // Runs the creation handler, as the window factory does.
     void DoCreate();
@@ -51,7 +52,7 @@ protected:
     // Call after the layout is loaded: font sizes in forms are pixel heights.
     void finishLayout();
 
-    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -60,10 +61,12 @@ private:
     // Tells the desktop whether the window stays on top: by its style,
     // unless a modal window or message box has it lowered.
     void applyStacking();
+    void centre();
 
     TFormStyle formStyle_ = TFormStyle::fsNormal;
     bool lowered_ = false;
     bool placed_ = false;
+    bool awaitingFrame_ = false;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;
 };

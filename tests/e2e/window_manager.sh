@@ -64,6 +64,19 @@ iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic';
 normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
 transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(hex "$2")\$"; }
 active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -q "# $(hex "$1")\$"; }
+# Whether a window with its frame lies in the middle of the screen, to the pixel.
+centred_with_frame() {
+    local info x y w h l r t b sw sh
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+    w=$(awk '/Width:/ {print $2}' <<<"$info")
+    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r sw sh < <(xdotool getdisplaygeometry)
+    local dx=$((2 * (x - l) + w + l + r - sw)) dy=$((2 * (y - t) + h + t + b - sh))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
+}
 main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
 
 # Waits until a test on the window holds, up to three seconds.
@@ -99,6 +112,7 @@ start_program
 MAIN=$(wait_window 792x545) || e2e_fail "no 792x545 main window"
 sleep 0.3
 check "the main window is not on top at start" not_on_top "$MAIN"
+check "the main window opens centred" centred_with_frame "$MAIN"
 
 # The plus sign: on top, in place, without a new native window.
 click_at "$MAIN" 740 40
@@ -126,6 +140,7 @@ activity() {
     shot "$name"
     check "the $name window lies above the on-top main window" is_above "$win" "$MAIN"
     check "the $name window belongs to the main window (one task-bar entry)" transient_for "$win" "$MAIN"
+    check "the $name window opens centred, frame and all" centred_with_frame "$win"
     click_at "$win" "$close_x" "$close_y"
     wait_closed "$win" || e2e_fail "the $name window did not close"
     check "after the $name window the main window is on top again" wait_until on_top "$MAIN"
