@@ -94,7 +94,8 @@ TipLine NewTip(const QString &input)
     text.reserve(input.size() + 1);
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input.at(i);
-        if (c == QLatin1Char(CR) || c == QLatin1Char(LF)) {
+        // A line break or a NUL would cut the tip short when the file is read.
+        if (c == QLatin1Char(CR) || c == QLatin1Char(LF) || c.isNull()) {
             text += QLatin1Char(' ');
             if (c == QLatin1Char(CR) && i + 1 < input.size() && input.at(i + 1) == QLatin1Char(LF))
                 ++i;

@@ -29,7 +29,8 @@ QList<TipLine> ParseTips(const QByteArray &data);
 QByteArray ComposeTips(const QList<TipLine> &lines);
 
 // A tip added by the user: "★" and the input, where each line break (CR LF,
-// CR or LF) becomes one blank so that the tip stays one line.
+// CR or LF) and each NUL becomes one blank, so that the file gives the tip
+// back whole as one line.
 TipLine NewTip(const QString &input);
 
 // Reads the whole file; throws platform::FileError when it cannot be read.
