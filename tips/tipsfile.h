@@ -35,8 +35,9 @@ TipLine NewTip(const QString &input);
 
 // Reads the whole file; throws platform::FileError when it cannot be read.
 QList<TipLine> ReadTipsFile(const QString &path);
-// Replaces the file whole in one step, so a failed write leaves the old one
-// as it was; throws platform::FileError when it cannot be written.
+// Replaces the file whole in one step (platform::WriteWholeFile), so a failed
+// write leaves the old one as it was; throws platform::FileError when it
+// cannot be written.
 void WriteTipsFile(const QString &path, const QList<TipLine> &lines);
 
 } // namespace tips

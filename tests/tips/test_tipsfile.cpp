@@ -1,4 +1,5 @@
 // The tips file: lines, GBK, byte-exact rewrites, new tips, failures.
+#include "file_limits.h"
 #include "platform/errors.h"
 #include "tips/tipsfile.h"
 
@@ -199,6 +200,19 @@ TEST_F(tipsFileOnDisk, UnreadableFileIsAFileErrorNamingIt)
             EXPECT_TRUE(error.message().endsWith(QLatin1Char('"')));
         }
     }
+}
+
+TEST_F(tipsFileOnDisk, ADiskThatRefusesTheNewTipKeepsTheOldTips)
+{
+    writeAll(path, "one\r\ntwo\r\n");
+    QList<TipLine> lines = tips::ReadTipsFile(path);
+    lines.append(tips::NewTip(QStringLiteral("abc")));
+    {
+        // The disk takes the first line and refuses the rest.
+        FileSizeLimit limit(5);
+        EXPECT_THROW(tips::WriteTipsFile(path, lines), platform::FileError);
+    }
+    EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");
 }
 
 TEST_F(tipsFileOnDisk, FailedWriteIsAFileErrorAndChangesNothing)
