@@ -1,11 +1,11 @@
 #include "tips/tipsfile.h"
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -24,11 +24,6 @@ QString shownPath(const QString &path)
 [[noreturn]] void cannotRead(const QString &path)
 {
     throw platform::FileError(QStringLiteral("无法打开文件 \"%1\"").arg(shownPath(path)));
-}
-
-[[noreturn]] void cannotWrite(const QString &path)
-{
-    throw platform::FileError(QStringLiteral("无法写入文件 \"%1\"").arg(shownPath(path)));
 }
 
 } // namespace
@@ -94,7 +89,8 @@ TipLine NewTip(const QString &input)
     text.reserve(input.size() + 1);
     for (qsizetype i = 0; i < input.size(); ++i) {
         const QChar c = input.at(i);
-        if (c == QLatin1Char(CR) || c == QLatin1Char(LF)) {
+        // A line break or a NUL would cut the tip short when the file is read.
+        if (c == QLatin1Char(CR) || c == QLatin1Char(LF) || c.isNull()) {
             text += QLatin1Char(' ');
             if (c == QLatin1Char(CR) && i + 1 < input.size() && input.at(i + 1) == QLatin1Char(LF))
                 ++i;
@@ -120,18 +116,7 @@ QList<TipLine> ReadTipsFile(const QString &path)
 
 void WriteTipsFile(const QString &path, const QList<TipLine> &lines)
 {
-    if (QFileInfo(path).isDir())
-        cannotWrite(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        cannotWrite(path);
-    const QByteArray data = ComposeTips(lines);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        cannotWrite(path);
-    }
-    if (!file.commit())
-        cannotWrite(path);
+    platform::WriteWholeFile(path, ComposeTips(lines));
 }
 
 } // namespace tips

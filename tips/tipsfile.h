@@ -29,13 +29,15 @@ QList<TipLine> ParseTips(const QByteArray &data);
 QByteArray ComposeTips(const QList<TipLine> &lines);
 
 // A tip added by the user: "★" and the input, where each line break (CR LF,
-// CR or LF) becomes one blank so that the tip stays one line.
+// CR or LF) and each NUL becomes one blank, so that the file gives the tip
+// back whole as one line.
 TipLine NewTip(const QString &input);
 
 // Reads the whole file; throws platform::FileError when it cannot be read.
 QList<TipLine> ReadTipsFile(const QString &path);
-// Replaces the file whole in one step, so a failed write leaves the old one
-// as it was; throws platform::FileError when it cannot be written.
+// Replaces the file whole in one step (platform::WriteWholeFile), so a failed
+// write leaves the old one as it was; throws platform::FileError when it
+// cannot be written.
 void WriteTipsFile(const QString &path, const QList<TipLine> &lines);
 
 } // namespace tips

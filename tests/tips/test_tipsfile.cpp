@@ -1,4 +1,5 @@
 // The tips file: lines, GBK, byte-exact rewrites, new tips, failures.
+#include "file_limits.h"
 #include "platform/errors.h"
 #include "tips/tipsfile.h"
 
@@ -126,7 +127,8 @@ TEST_P(tipsNewTip, AreTheStarAndTheInputInGbkOnOneLine)
     const TipLine tip = tips::NewTip(c.input);
     EXPECT_EQ(tip.bytes, c.bytes);
     EXPECT_EQ(tip.text, tips::DecodeGbk(c.bytes));
-    EXPECT_EQ(tips::SplitLines(tips::ComposeTips({tip})).size(), 1);
+    // The file gives the tip back whole.
+    EXPECT_EQ(tips::ParseTips(tips::ComposeTips({tip})), QList<TipLine>{tip});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewTipCase{"EachLineBreakIsOneBlank", "a\r\nb\rc\nd", bytes({0xA1, 0xEF, 'a', ' ', 'b', ' ', 'c', ' ', 'd'})},
         NewTipCase{"BreaksInARow", "a\n\n\r\r\nb", bytes({0xA1, 0xEF, 'a', ' ', ' ', ' ', ' ', 'b'})},
         NewTipCase{"BreakAtTheEnds", "\r\na\n", bytes({0xA1, 0xEF, ' ', 'a', ' '})},
+        NewTipCase{"EachNulIsOneBlank", QString::fromUtf8("a\0b\0\0", 5), bytes({0xA1, 0xEF, 'a', ' ', 'b', ' ', ' '})},
         NewTipCase{"NotInGbkBecomesQuestionMark", QString::fromUtf8("a😀b"), bytes({0xA1, 0xEF, 'a', '?', 'b'})}),
     [](const testing::TestParamInfo<NewTipCase> &info) { return std::string(info.param.name); });
 
@@ -197,6 +200,19 @@ TEST_F(tipsFileOnDisk, UnreadableFileIsAFileErrorNamingIt)
             EXPECT_TRUE(error.message().endsWith(QLatin1Char('"')));
         }
     }
+}
+
+TEST_F(tipsFileOnDisk, ADiskThatRefusesTheNewTipKeepsTheOldTips)
+{
+    writeAll(path, "one\r\ntwo\r\n");
+    QList<TipLine> lines = tips::ReadTipsFile(path);
+    lines.append(tips::NewTip(QStringLiteral("abc")));
+    {
+        // The disk takes the first line and refuses the rest.
+        FileSizeLimit limit(5);
+        EXPECT_THROW(tips::WriteTipsFile(path, lines), platform::FileError);
+    }
+    EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");
 }
 
 TEST_F(tipsFileOnDisk, FailedWriteIsAFileErrorAndChangesNothing)
