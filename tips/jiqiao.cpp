@@ -13,22 +13,17 @@ namespace {
 const QString TipsPath = QStringLiteral("database\\yd.qorv");
 
 // The tip lines keep the bytes they were read as, beside their text.
-constexpr int BytesRole = Qt::UserRole;
-
 void AddTipLine(TListBox *lines, const tips::TipLine &line)
 {
-    lines->Add(line.text);
-    lines->item(lines->Count() - 1)->setData(BytesRole, line.bytes);
+    lines->Add(line.text, line.bytes);
 }
 
 QList<tips::TipLine> TipLines(const TListBox *lines)
 {
     QList<tips::TipLine> all;
     all.reserve(lines->Count());
-    for (int i = 0; i < lines->Count(); ++i) {
-        const QListWidgetItem *entry = lines->item(i);
-        all.append({entry->data(BytesRole).toByteArray(), entry->text()});
-    }
+    for (int i = 0; i < lines->Count(); ++i)
+        all.append({lines->Value(i).toByteArray(), lines->Line(i)});
     return all;
 }
 
@@ -62,16 +57,23 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     TipIndex = 0;
-    for (const tips::TipLine &line : tips::ReadTipsFile(Application->programPath(TipsPath)))
+    const QList<tips::TipLine> lines = tips::ReadTipsFile(Application->programPath(TipsPath));
+    ui_->ListBox1->BeginUpdate();
+    for (const tips::TipLine &line : lines)
         AddTipLine(ui_->ListBox1, line);
+    ui_->ListBox1->EndUpdate();
     FillTipList();
 }
 
 void TForm3::FillTipList()
 {
-    ui_->ListView1->Clear();
-    for (int i = 0; i < ui_->ListBox1->Count(); ++i)
-        ui_->ListView1->Add(QString::number(i + 1), {ui_->ListBox1->Line(i)});
+    TListView *list = ui_->ListView1;
+    const QStringList lines = ui_->ListBox1->Lines();
+    list->BeginUpdate();
+    list->Clear();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        list->Add(QString::number(i + 1), {lines.at(i)});
+    list->EndUpdate();
 }
 
 // A click below the last row picks the last tip.
