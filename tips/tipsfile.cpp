@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <atomic>
 
 namespace tips {
 
@@ -30,6 +31,31 @@ QString shownPath(const QString &path)
 {
     throw platform::FileError(QStringLiteral("无法写入文件 \"%1\"").arg(shownPath(path)));
 }
+
+// Without the codec the texts stay empty; the developer hears of it once.
+void warnIfNoGbk(const QStringConverter &converter)
+{
+    static std::atomic_flag warned;
+    if (!converter.isValid() && !warned.test_and_set())
+        qWarning("The GBK codec is not available: tip texts can be neither decoded nor encoded");
+}
+
+// Decodes line after line with one decoder. A line that ends inside a
+// character leaves that part behind: it never joins the next line's first byte.
+class GbkLineDecoder {
+public:
+    GbkLineDecoder() : decoder_("GBK") { warnIfNoGbk(decoder_); }
+
+    QString decode(const QByteArray &line)
+    {
+        QString text = decoder_.decode(line);
+        decoder_.resetState();
+        return text;
+    }
+
+private:
+    QStringDecoder decoder_;
+};
 
 } // namespace
 
@@ -60,21 +86,24 @@ QList<QByteArray> SplitLines(const QByteArray &data)
 
 QString DecodeGbk(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    return GbkLineDecoder().decode(bytes);
 }
 
 QByteArray EncodeGbk(const QString &text)
 {
     QStringEncoder encoder("GBK");
+    warnIfNoGbk(encoder);
     return encoder.encode(text);
 }
 
 QList<TipLine> ParseTips(const QByteArray &data)
 {
+    const QList<QByteArray> split = SplitLines(data);
     QList<TipLine> lines;
-    for (const QByteArray &bytes : SplitLines(data))
-        lines.append({bytes, DecodeGbk(bytes)});
+    lines.reserve(split.size());
+    GbkLineDecoder decoder;
+    for (const QByteArray &bytes : split)
+        lines.append({bytes, decoder.decode(bytes)});
     return lines;
 }
 
