@@ -85,13 +85,13 @@ class LinesModel : public BatchedRows<QAbstractListModel> {
 public:
     using BatchedRows::BatchedRows;
 
-    void add(const QString &line, const QVariant &value)
+    void add(QString &&line, QVariant &&value)
     {
         if (value.isValid() || !values_.isEmpty()) {
             values_.resize(lines_.size());
-            values_.append(value);
+            values_.append(std::move(value));
         }
-        lines_.append(line);
+        lines_.append(std::move(line));
         added();
     }
 
@@ -148,10 +148,16 @@ class RowsModel : public BatchedRows<QAbstractTableModel> {
 public:
     using BatchedRows::BatchedRows;
 
-    void add(const QString &caption, const QStringList &subItems)
+    void add(QString &&caption, const QStringList &subItems)
     {
-        for (qsizetype column = 0; column < cells_.size(); ++column)
-            cells_[column].append(column == 0 ? caption : subItems.value(column - 1));
+        for (qsizetype column = 1; column < cells_.size(); ++column) {
+            if (column <= subItems.size())
+                cells_[column].append(subItems.at(column - 1));
+            else
+                cells_[column].append(QString());
+        }
+        if (!cells_.isEmpty())
+            cells_.first().append(std::move(caption));
         ++rows_;
         added();
     }
@@ -276,9 +282,9 @@ void TListBox::setItemHeight(int height)
     lines_->setItemHeight(height);
 }
 
-void TListBox::Add(const QString &line, const QVariant &value)
+void TListBox::Add(QString line, QVariant value)
 {
-    lines_->add(line, value);
+    lines_->add(std::move(line), std::move(value));
 }
 
 int TListBox::Count() const
@@ -375,9 +381,9 @@ void TListView::setColumnAlignments(const QStringList &alignments)
     rows_->setAlignmentNames(alignments);
 }
 
-void TListView::Add(const QString &caption, const QStringList &subItems)
+void TListView::Add(QString caption, const QStringList &subItems)
 {
-    rows_->add(caption, subItems);
+    rows_->add(std::move(caption), subItems);
 }
 
 void TListView::Clear()

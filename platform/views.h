@@ -32,7 +32,7 @@ public:
     int itemHeight() const;
     void setItemHeight(int height);
 
-    void Add(const QString &line, const QVariant &value = {});
+    void Add(QString line, QVariant value = {});
     int Count() const;
     // The line, or an empty text outside the list.
     QString Line(int index) const;
@@ -76,7 +76,7 @@ public:
 
     // Adds a row at the end: the caption in the first column, the sub-items
     // in the columns after it.
-    void Add(const QString &caption, const QStringList &subItems = {});
+    void Add(QString caption, const QStringList &subItems = {});
     void Clear();
     int Count() const;
     // The row's text in a column (0 is the caption).

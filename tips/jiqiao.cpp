@@ -3,6 +3,8 @@
 #include "tips/tipsfile.h"
 #include "ui_jiqiao.h"
 
+#include <charconv>
+
 using namespace platform;
 
 TForm3 *Form3 = nullptr;
@@ -13,9 +15,19 @@ namespace {
 const QString TipsPath = QStringLiteral("database\\yd.qorv");
 
 // The tip lines keep the bytes they were read as, beside their text.
-void AddTipLine(TListBox *lines, const tips::TipLine &line)
+void AddTipLine(TListBox *lines, tips::TipLine line)
 {
-    lines->Add(line.text, line.bytes);
+    lines->Add(std::move(line.text), QVariant(line.bytes));
+}
+
+// All lines of a read, shown in one step. The lines of the read are gone
+// when it returns, before the tips list takes its share of the memory.
+void AddTipLines(TListBox *lines, QList<tips::TipLine> read)
+{
+    lines->BeginUpdate();
+    for (tips::TipLine &line : read)
+        AddTipLine(lines, std::move(line));
+    lines->EndUpdate();
 }
 
 QList<tips::TipLine> TipLines(const TListBox *lines)
@@ -25,6 +37,15 @@ QList<tips::TipLine> TipLines(const TListBox *lines)
     for (int i = 0; i < lines->Count(); ++i)
         all.append({lines->Value(i).toByteArray(), lines->Line(i)});
     return all;
+}
+
+// The decimal text of a row number, without QString::number's detour
+// through the locale: a long list has a million of them.
+QString RowNumber(qsizetype number)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 } // namespace
@@ -57,11 +78,7 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     TipIndex = 0;
-    const QList<tips::TipLine> lines = tips::ReadTipsFile(Application->programPath(TipsPath));
-    ui_->ListBox1->BeginUpdate();
-    for (const tips::TipLine &line : lines)
-        AddTipLine(ui_->ListBox1, line);
-    ui_->ListBox1->EndUpdate();
+    AddTipLines(ui_->ListBox1, tips::ReadTipsFile(Application->programPath(TipsPath)));
     FillTipList();
 }
 
@@ -69,10 +86,14 @@ void TForm3::FillTipList()
 {
     TListView *list = ui_->ListView1;
     const QStringList lines = ui_->ListBox1->Lines();
+    // One sub-item list serves every row; the list keeps only its text.
+    QStringList tip(1);
     list->BeginUpdate();
     list->Clear();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        list->Add(QString::number(i + 1), {lines.at(i)});
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        tip[0] = lines.at(i);
+        list->Add(RowNumber(i + 1), tip);
+    }
     list->EndUpdate();
 }
 

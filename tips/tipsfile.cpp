@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <atomic>
 
 namespace tips {
@@ -37,7 +38,7 @@ void warnIfNoGbk(const QStringConverter &converter)
 {
     static std::atomic_flag warned;
     if (!converter.isValid() && !warned.test_and_set())
-        qWarning("The GBK codec is not available: tip texts can be neither decoded nor encoded");
+        qWarning("The GBK codec is not available: tips beyond ASCII cannot be shown or saved");
 }
 
 // Decodes line after line with one decoder. A line that ends inside a
@@ -48,6 +49,9 @@ public:
 
     QString decode(const QByteArray &line)
     {
+        // GBK keeps ASCII as it is, and most tips are ASCII only.
+        if (std::all_of(line.cbegin(), line.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
+            return QString::fromLatin1(line);
         QString text = decoder_.decode(line);
         decoder_.resetState();
         return text;
@@ -98,12 +102,14 @@ QByteArray EncodeGbk(const QString &text)
 
 QList<TipLine> ParseTips(const QByteArray &data)
 {
-    const QList<QByteArray> split = SplitLines(data);
+    QList<QByteArray> split = SplitLines(data);
     QList<TipLine> lines;
     lines.reserve(split.size());
     GbkLineDecoder decoder;
-    for (const QByteArray &bytes : split)
-        lines.append({bytes, decoder.decode(bytes)});
+    for (QByteArray &bytes : split) {
+        QString text = decoder.decode(bytes);
+        lines.append({std::move(bytes), std::move(text)});
+    }
     return lines;
 }
 
