@@ -1,8 +1,11 @@
 #include "tips/jiqiao.h"
 
+#include "platform/errors.h"
 #include "tips/tipsfile.h"
 #include "ui_jiqiao.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <charconv>
 
 using namespace platform;
@@ -78,7 +81,14 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     TipIndex = 0;
-    AddTipLines(ui_->ListBox1, tips::ReadTipsFile(Application->programPath(TipsPath)));
+    const QString path = Application->programPath(TipsPath);
+    try {
+        AddTipLines(ui_->ListBox1, tips::ReadTipsFile(path));
+    } catch (const FileError &) {
+        // Only a missing file may be made anew.
+        tipsFileUnread_ = QFileInfo::exists(path);
+        throw;
+    }
     FillTipList();
 }
 
@@ -127,7 +137,8 @@ void TForm3::Memo2KeyPress(QObject *, QChar &Key)
 }
 
 // Saves the input as a new tip. The file is written first, so a failed write
-// leaves the tips as they were and a later save adds the tip once.
+// leaves the tips as they were and a later save adds the tip once. A file
+// that could not be read at creation is never written.
 void TForm3::SpeedButton5Click(QObject *)
 {
     const QString input = ui_->Memo2->text();
@@ -135,10 +146,13 @@ void TForm3::SpeedButton5Click(QObject *)
         ShowMessage(QStringLiteral("你还没有输入技巧内容，请输入！"));
         return;
     }
+    const QString path = Application->programPath(TipsPath);
+    if (tipsFileUnread_)
+        throw FileError(QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path)));
     const tips::TipLine tip = tips::NewTip(input);
     QList<tips::TipLine> lines = TipLines(ui_->ListBox1);
     lines.append(tip);
-    tips::WriteTipsFile(Application->programPath(TipsPath), lines);
+    tips::WriteTipsFile(path, lines);
     AddTipLine(ui_->ListBox1, tip);
     FillTipList();
     ShowMessage(QStringLiteral("保存完成！"));
