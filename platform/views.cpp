@@ -8,7 +8,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
-#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -29,9 +29,9 @@ public:
 
 } // namespace
 
-// Rows are kept by the model of each list and shown to the view as they are
-// added, or, within an update, all at once when it ends: one insertion
-// instead of one per row is what keeps filling a long list linear.
+// The rows that a list keeps, told to its view as they are added; within an
+// update, told all together when it ends, which fills a long list several
+// times faster. The view sees only the rows it was told of.
 template <class Base>
 class BatchedRows : public Base {
 public:
