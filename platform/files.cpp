@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void cannotWrite(const QString &path)
 {
-    throw FileError(QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path)));
+    throw WriteError(path);
 }
 
 // Whether the file at path, if there is one, could be written where it is: a
@@ -32,6 +32,11 @@ bool mayOverwrite(const QString &path)
 }
 
 } // namespace
+
+FileError WriteError(const QString &path)
+{
+    return FileError(QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path)));
+}
 
 void WriteWholeFile(const QString &path, const QByteArray &data)
 {

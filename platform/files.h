@@ -1,5 +1,7 @@
 #pragma once
 // Writing the user's files (tips, records), each rewritten whole.
+#include "platform/errors.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,5 +16,8 @@ namespace platform {
 // a folder or a write-protected file is at the path, or the disk refuses any
 // of the bytes. The old file is then left as it was.
 void WriteWholeFile(const QString &path, const QByteArray &data);
+
+// The failure of a user file that cannot be written, naming the file.
+FileError WriteError(const QString &path);
 
 } // namespace platform

@@ -1,11 +1,14 @@
 #include "platform/views.h"
 
+#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
-#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -26,10 +29,242 @@ public:
 
 } // namespace
 
+// The rows that a list keeps, told to its view as they are added; within an
+// update, told all together when it ends, which fills a long list several
+// times faster. The view sees only the rows it was told of.
+template <class Base>
+class BatchedRows : public Base {
+public:
+    using Base::Base;
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : shown_; }
+
+    void beginUpdate() { ++updates_; }
+    void endUpdate()
+    {
+        if (updates_ > 0 && --updates_ == 0)
+            show();
+    }
+
+protected:
+    // After rows were added to the store.
+    void added()
+    {
+        if (updates_ == 0)
+            show();
+    }
+
+    template <class Clear>
+    void reset(Clear clear)
+    {
+        this->beginResetModel();
+        clear();
+        shown_ = 0;
+        this->endResetModel();
+    }
+
+    virtual int stored() const = 0;
+
+private:
+    void show()
+    {
+        const int count = stored();
+        if (count <= shown_)
+            return;
+        this->beginInsertRows({}, shown_, count - 1);
+        shown_ = count;
+        this->endInsertRows();
+    }
+
+    int shown_ = 0;
+    int updates_ = 0;
+};
+
+// The lines of a list box, and their values once any line has one.
+class LinesModel : public BatchedRows<QAbstractListModel> {
+public:
+    using BatchedRows::BatchedRows;
+
+    void add(QString &&line, QVariant &&value)
+    {
+        if (value.isValid() || !values_.isEmpty()) {
+            values_.resize(lines_.size());
+            values_.append(std::move(value));
+        }
+        lines_.append(std::move(line));
+        added();
+    }
+
+    void clear()
+    {
+        reset([this] {
+            lines_.clear();
+            values_.clear();
+        });
+    }
+
+    const QStringList &lines() const { return lines_; }
+    QVariant value(int index) const { return values_.value(index); }
+
+    int itemHeight() const { return itemHeight_; }
+    void setItemHeight(int height)
+    {
+        // A reset makes the view measure its rows anew.
+        beginResetModel();
+        itemHeight_ = height;
+        endResetModel();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return lines_.at(index.row());
+        case Qt::SizeHintRole:
+            return itemHeight_ > 0 ? QVariant(QSize(-1, itemHeight_)) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+protected:
+    int stored() const override { return int(lines_.size()); }
+
+private:
+    QStringList lines_;
+    QList<QVariant> values_;
+    int itemHeight_ = 0;
+};
+
+// The rows of a list view, kept column by column, under the column captions.
+class RowsModel : public BatchedRows<QAbstractTableModel> {
+public:
+    using BatchedRows::BatchedRows;
+
+    void add(QString &&caption, const QStringList &subItems)
+    {
+        for (qsizetype column = 1; column < cells_.size(); ++column) {
+            if (column <= subItems.size())
+                cells_[column].append(subItems.at(column - 1));
+            else
+                cells_[column].append(QString());
+        }
+        if (!cells_.isEmpty())
+            cells_.first().append(std::move(caption));
+        ++rows_;
+        added();
+    }
+
+    void clear()
+    {
+        reset([this] {
+            for (QStringList &column : cells_)
+                column.clear();
+            rows_ = 0;
+        });
+    }
+
+    int count() const { return rows_; }
+    QString text(int row, int column) const { return cells_.value(column).value(row); }
+
+    const QStringList &captions() const { return captions_; }
+    void setCaptions(const QStringList &captions)
+    {
+        beginResetModel();
+        captions_ = captions;
+        cells_.resize(captions.size());
+        for (QStringList &column : cells_)
+            column.resize(rows_);
+        endResetModel();
+    }
+
+    const QStringList &alignmentNames() const { return alignmentNames_; }
+    void setAlignmentNames(const QStringList &names)
+    {
+        alignmentNames_ = names;
+        alignments_.clear();
+        const QMetaEnum flags = QMetaEnum::fromType<Qt::Alignment>();
+        for (const QString &name : names) {
+            const int value = flags.keysToValue(name.toLatin1().constData());
+            alignments_.append(value < 0 ? Qt::AlignLeft : Qt::Alignment(value) & Qt::AlignHorizontal_Mask);
+        }
+        if (columnCount() > 0) {
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+            if (rowCount() > 0)
+                emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::TextAlignmentRole});
+        }
+    }
+
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(captions_.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return cells_.at(index.column()).at(index.row());
+        case Qt::TextAlignmentRole:
+            // The first column is always left-aligned; the others follow their header.
+            return int(Qt::AlignVCenter | (index.column() == 0 ? Qt::AlignLeft : alignment(index.column())));
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return captions_.at(section);
+        case Qt::TextAlignmentRole:
+            return int(Qt::AlignVCenter | alignment(section));
+        default:
+            return {};
+        }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+protected:
+    int stored() const override { return rows_; }
+
+private:
+    Qt::Alignment alignment(int column) const { return alignments_.value(column, Qt::AlignLeft); }
+
+    QStringList captions_;
+    QStringList alignmentNames_;
+    QList<Qt::Alignment> alignments_;
+    QList<QStringList> cells_;
+    int rows_ = 0;
+};
+
 // ---- TListBox -------------------------------------------------------------
 
-TListBox::TListBox(QWidget *parent) : QListWidget(parent)
-{}
+TListBox::TListBox(QWidget *parent) : QListView(parent), lines_(new LinesModel(this))
+{
+    setModel(lines_);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+TListBox::~TListBox() = default;
 
 void TListBox::setFontColor(const QColor &color)
 {
@@ -37,39 +272,61 @@ void TListBox::setFontColor(const QColor &color)
     SetTextColor(this, color);
 }
 
-void TListBox::setItemHeight(int height)
+int TListBox::itemHeight() const
 {
-    itemHeight_ = height;
-    for (int i = 0; i < count(); ++i)
-        item(i)->setSizeHint(QSize(-1, height));
+    return lines_->itemHeight();
 }
 
-void TListBox::Add(const QString &line)
+void TListBox::setItemHeight(int height)
 {
-    auto *entry = new QListWidgetItem(line, this);
-    if (itemHeight_ > 0)
-        entry->setSizeHint(QSize(-1, itemHeight_));
+    lines_->setItemHeight(height);
+}
+
+void TListBox::Add(QString line, QVariant value)
+{
+    lines_->add(std::move(line), std::move(value));
+}
+
+int TListBox::Count() const
+{
+    return int(lines_->lines().size());
 }
 
 QString TListBox::Line(int index) const
 {
-    const QListWidgetItem *entry = item(index);
-    return entry ? entry->text() : QString();
+    return lines_->lines().value(index);
+}
+
+QVariant TListBox::Value(int index) const
+{
+    return lines_->value(index);
 }
 
 QStringList TListBox::Lines() const
 {
-    QStringList lines;
-    lines.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        lines.append(item(i)->text());
-    return lines;
+    return lines_->lines();
+}
+
+void TListBox::Clear()
+{
+    lines_->clear();
+}
+
+void TListBox::BeginUpdate()
+{
+    lines_->beginUpdate();
+}
+
+void TListBox::EndUpdate()
+{
+    lines_->endUpdate();
 }
 
 // ---- TListView ------------------------------------------------------------
 
-TListView::TListView(QWidget *parent) : QTableWidget(parent)
+TListView::TListView(QWidget *parent) : QTableView(parent), rows_(new RowsModel(this))
 {
+    setModel(rows_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,6 +337,7 @@ TListView::TListView(QWidget *parent) : QTableWidget(parent)
     setTabKeyNavigation(false);
     setItemDelegate(new RowDelegate(this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row is as high as the font wants: one size for all.
     verticalHeader()->setVisible(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
@@ -94,6 +352,8 @@ TListView::TListView(QWidget *parent) : QTableWidget(parent)
     fitRowHeight();
 }
 
+TListView::~TListView() = default;
+
 void TListView::setFontColor(const QColor &color)
 {
     fontColor_ = color;
@@ -101,35 +361,44 @@ void TListView::setFontColor(const QColor &color)
     SetTextColor(horizontalHeader(), color);
 }
 
-void TListView::Add(const QString &caption, const QStringList &subItems)
+QStringList TListView::columns() const
 {
-    const int row = rowCount();
-    insertRow(row);
-    const int columns = std::min(columnCount(), static_cast<int>(subItems.size()) + 1);
-    for (int column = 0; column < columns; ++column) {
-        auto *cell = new QTableWidgetItem(column == 0 ? caption : subItems.at(column - 1));
-        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        // The first column is always left-aligned; the others follow their header.
-        Qt::Alignment align = Qt::AlignLeft;
-        if (column > 0) {
-            if (const QTableWidgetItem *head = horizontalHeaderItem(column))
-                align = Qt::Alignment(head->textAlignment()) & Qt::AlignHorizontal_Mask;
-        }
-        cell->setTextAlignment(align | Qt::AlignVCenter);
-        setItem(row, column, cell);
-    }
+    return rows_->captions();
+}
+
+void TListView::setColumns(const QStringList &captions)
+{
+    rows_->setCaptions(captions);
+}
+
+QStringList TListView::columnAlignments() const
+{
+    return rows_->alignmentNames();
+}
+
+void TListView::setColumnAlignments(const QStringList &alignments)
+{
+    rows_->setAlignmentNames(alignments);
+}
+
+void TListView::Add(QString caption, const QStringList &subItems)
+{
+    rows_->add(std::move(caption), subItems);
 }
 
 void TListView::Clear()
 {
-    clearContents();
-    setRowCount(0);
+    rows_->clear();
+}
+
+int TListView::Count() const
+{
+    return rows_->count();
 }
 
 QString TListView::Text(int row, int column) const
 {
-    const QTableWidgetItem *cell = item(row, column);
-    return cell ? cell->text() : QString();
+    return rows_->text(row, column);
 }
 
 int TListView::ItemIndex() const
@@ -138,9 +407,19 @@ int TListView::ItemIndex() const
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
+void TListView::BeginUpdate()
+{
+    rows_->beginUpdate();
+}
+
+void TListView::EndUpdate()
+{
+    rows_->endUpdate();
+}
+
 void TListView::mousePressEvent(QMouseEvent *event)
 {
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     const bool onRow = indexAt(event->position().toPoint()).isValid();
     if (!onRow)
         clearSelection();
@@ -149,7 +428,7 @@ void TListView::mousePressEvent(QMouseEvent *event)
 
 void TListView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     const bool click = pressed_ && event->button() == Qt::LeftButton;
     pressed_ = false;
     if (click)
@@ -160,7 +439,7 @@ void TListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Nothing is edited: a double click selects as a press does, and its
     // release is no second click.
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     pressed_ = false;
     if (event->button() == Qt::LeftButton)
         Fire(OnDblClick, this);
@@ -168,17 +447,15 @@ void TListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TListView::changeEvent(QEvent *event)
 {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
 }
 
 void TListView::fitRowHeight()
 {
-    const int height = fontMetrics().height() + 4;
-    verticalHeader()->setDefaultSectionSize(height);
-    for (int row = 0; row < rowCount(); ++row)
-        setRowHeight(row, height);
+    // Rows never get sizes of their own, so the default is every row's.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 // ---- TMemo ----------------------------------------------------------------

@@ -4,61 +4,88 @@
 #include "platform/controlbase.h"
 
 #include <QColor>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <QVariant>
 
 namespace platform {
 
-// A list of text lines.
-class TListBox : public QListWidget, public Placement<TListBox> {
+class LinesModel;
+class RowsModel;
+
+// A list of text lines, each of which may keep a value beside it. Lines
+// added between BeginUpdate and EndUpdate reach the screen in one step.
+class TListBox : public QListView, public Placement<TListBox> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
 
 public:
     explicit TListBox(QWidget *parent = nullptr);
+    ~TListBox() override;
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
-    int itemHeight() const { return itemHeight_; }
+    // The height of every line; 0 fits it to the font.
+    int itemHeight() const;
     void setItemHeight(int height);
 
-    void Add(const QString &line);
-    int Count() const { return count(); }
+    void Add(QString line, QVariant value = {});
+    int Count() const;
+    // The line, or an empty text outside the list.
     QString Line(int index) const;
+    // The value kept beside the line; invalid when it has none.
+    QVariant Value(int index) const;
     QStringList Lines() const;
-    void Clear() { clear(); }
+    void Clear();
+    // Pairs may nest; the outermost EndUpdate shows what was added.
+    void BeginUpdate();
+    void EndUpdate();
 
 private:
+    LinesModel *lines_;
     QColor fontColor_;
-    int itemHeight_ = 0;
 };
 
 // A list view in report style: a header of columns, grid lines, one whole
-// row selected at a time, texts that cannot be edited. The columns come
-// from the form (header items with their alignment; the last column takes
-// the rest of the width). A click below the last row selects nothing.
-class TListView : public QTableWidget, public Placement<TListView> {
+// row selected at a time, texts that cannot be edited. The form names the
+// columns and their alignments ("AlignLeft", "AlignHCenter", "AlignRight");
+// the first column's cells are left-aligned whatever its header says, and
+// the last column takes the rest of the width. A click below the last row
+// selects nothing. Rows added between BeginUpdate and EndUpdate reach the
+// screen in one step.
+class TListView : public QTableView, public Placement<TListView> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QStringList columns READ columns WRITE setColumns)
+    Q_PROPERTY(QStringList columnAlignments READ columnAlignments WRITE setColumnAlignments)
 
 public:
     explicit TListView(QWidget *parent = nullptr);
+    ~TListView() override;
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
+    // The column captions, from the first column on.
+    QStringList columns() const;
+    void setColumns(const QStringList &captions);
+    QStringList columnAlignments() const;
+    void setColumnAlignments(const QStringList &alignments);
 
     // Adds a row at the end: the caption in the first column, the sub-items
     // in the columns after it.
-    void Add(const QString &caption, const QStringList &subItems = {});
+    void Add(QString caption, const QStringList &subItems = {});
     void Clear();
-    int Count() const { return rowCount(); }
+    int Count() const;
     // The row's text in a column (0 is the caption).
     QString Text(int row, int column = 0) const;
     // The selected row, or -1 when none is selected.
     int ItemIndex() const;
+    // Pairs may nest; the outermost EndUpdate shows what was added.
+    void BeginUpdate();
+    void EndUpdate();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -72,6 +99,7 @@ protected:
 private:
     void fitRowHeight();
 
+    RowsModel *rows_;
     QColor fontColor_;
     bool pressed_ = false;
 };

@@ -1,7 +1,12 @@
 #include "tips/jiqiao.h"
 
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "tips/tipsfile.h"
 #include "ui_jiqiao.h"
+
+#include <QFileInfo>
+#include <charconv>
 
 using namespace platform;
 
@@ -13,23 +18,37 @@ namespace {
 const QString TipsPath = QStringLiteral("database\\yd.qorv");
 
 // The tip lines keep the bytes they were read as, beside their text.
-constexpr int BytesRole = Qt::UserRole;
-
-void AddTipLine(TListBox *lines, const tips::TipLine &line)
+void AddTipLine(TListBox *lines, tips::TipLine line)
 {
-    lines->Add(line.text);
-    lines->item(lines->Count() - 1)->setData(BytesRole, line.bytes);
+    lines->Add(std::move(line.text), QVariant(line.bytes));
+}
+
+// All lines of a read, shown in one step. The lines of the read are gone
+// when it returns, before the tips list takes its share of the memory.
+void AddTipLines(TListBox *lines, QList<tips::TipLine> read)
+{
+    lines->BeginUpdate();
+    for (tips::TipLine &line : read)
+        AddTipLine(lines, std::move(line));
+    lines->EndUpdate();
 }
 
 QList<tips::TipLine> TipLines(const TListBox *lines)
 {
     QList<tips::TipLine> all;
     all.reserve(lines->Count());
-    for (int i = 0; i < lines->Count(); ++i) {
-        const QListWidgetItem *entry = lines->item(i);
-        all.append({entry->data(BytesRole).toByteArray(), entry->text()});
-    }
+    for (int i = 0; i < lines->Count(); ++i)
+        all.append({lines->Value(i).toByteArray(), lines->Line(i)});
     return all;
+}
+
+// The decimal text of a row number, without QString::number's detour
+// through the locale: a long list has a million of them.
+QString RowNumber(qsizetype number)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 } // namespace
@@ -62,16 +81,30 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     TipIndex = 0;
-    for (const tips::TipLine &line : tips::ReadTipsFile(Application->programPath(TipsPath)))
-        AddTipLine(ui_->ListBox1, line);
+    const QString path = Application->programPath(TipsPath);
+    try {
+        AddTipLines(ui_->ListBox1, tips::ReadTipsFile(path));
+    } catch (const FileError &) {
+        // Only a missing file may be made anew.
+        tipsFileUnread_ = QFileInfo::exists(path);
+        throw;
+    }
     FillTipList();
 }
 
 void TForm3::FillTipList()
 {
-    ui_->ListView1->Clear();
-    for (int i = 0; i < ui_->ListBox1->Count(); ++i)
-        ui_->ListView1->Add(QString::number(i + 1), {ui_->ListBox1->Line(i)});
+    TListView *list = ui_->ListView1;
+    const QStringList lines = ui_->ListBox1->Lines();
+    // One sub-item list serves every row; the list keeps only its text.
+    QStringList tip(1);
+    list->BeginUpdate();
+    list->Clear();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        tip[0] = lines.at(i);
+        list->Add(RowNumber(i + 1), tip);
+    }
+    list->EndUpdate();
 }
 
 // A click below the last row picks the last tip.
@@ -104,7 +137,8 @@ void TForm3::Memo2KeyPress(QObject *, QChar &Key)
 }
 
 // Saves the input as a new tip. The file is written first, so a failed write
-// leaves the tips as they were and a later save adds the tip once.
+// leaves the tips as they were and a later save adds the tip once. A file
+// that could not be read at creation is never written.
 void TForm3::SpeedButton5Click(QObject *)
 {
     const QString input = ui_->Memo2->text();
@@ -112,10 +146,13 @@ void TForm3::SpeedButton5Click(QObject *)
         ShowMessage(QStringLiteral("你还没有输入技巧内容，请输入！"));
         return;
     }
+    const QString path = Application->programPath(TipsPath);
+    if (tipsFileUnread_)
+        throw WriteError(path);
     const tips::TipLine tip = tips::NewTip(input);
     QList<tips::TipLine> lines = TipLines(ui_->ListBox1);
     lines.append(tip);
-    tips::WriteTipsFile(Application->programPath(TipsPath), lines);
+    tips::WriteTipsFile(path, lines);
     AddTipLine(ui_->ListBox1, tip);
     FillTipList();
     ShowMessage(QStringLiteral("保存完成！"));

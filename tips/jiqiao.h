@@ -3,7 +3,6 @@
 // in full, and adding a tip, which is saved to the file at once.
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/controls.h"
 
 #include <memory>
 
@@ -33,6 +32,9 @@ public:
 
 private:
     std::unique_ptr<Ui::TForm3> ui_;
+    // The tips file was there at creation but could not be read: a save
+    // would replace tips that the window never saw, so it is refused.
+    bool tipsFileUnread_ = false;
 };
 
 extern TForm3 *Form3;

@@ -39,7 +39,8 @@ PermissionBitsBind::PermissionBitsBind()
         return;
     __user_cap_data_struct lowered[_LINUX_CAPABILITY_U32S_3];
     std::copy(std::begin(saved_), std::end(saved_), lowered);
-    lowered[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
     changed_ = syscall(SYS_capset, &header, lowered) == 0;
 }
 

@@ -19,8 +19,8 @@ private:
 };
 
 // Makes permission bits bind the calling thread while it lives, even under
-// root: CAP_DAC_OVERRIDE leaves the thread's effective capabilities and comes
-// back at the end. Check with a write of your own that the bits now bind; a
+// root: CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH leave the thread's effective
+// capabilities and come back at the end. Check with a write of your own that the bits now bind; a
 // system that refuses the change leaves the thread as it was.
 class PermissionBitsBind {
 public:

@@ -1,10 +1,12 @@
 // The tips bag window, driven through its widgets on the offscreen screen.
 #include "fake_environment.h"
+#include "file_limits.h"
 #include "platform/application.h"
 #include "tips/jiqiao.h"
 #include "ui_jiqiao.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +212,39 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     EXPECT_EQ(env().boxes.back().text, Saved);
 }
 
+TEST_F(tipsWindow, FileThatCouldNotBeReadIsNeverOverwritten)
+{
+    const QByteArray old("one\r\ntwo\r\n");
+    writeTips(old);
+    // Write-only: the save could replace it, the opening cannot read it.
+    ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::WriteOwner));
+    const QString cannotOpen = QStringLiteral("无法打开文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath()));
+    const QString cannotWrite = QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath()));
+    {
+        const PermissionBitsBind modes;
+        ASSERT_FALSE(QFile(tipsPath()).open(QIODevice::ReadOnly)) << "the tips file is readable after all";
+        open();
+        EXPECT_EQ(boxTexts(), QStringList{cannotOpen});
+        EXPECT_EQ(ui->ListView1->Count(), 0);
+
+        click(ui->SpeedButton3);
+        type("abc");
+        click(ui->SpeedButton5);
+        click(ui->SpeedButton5);
+    }
+    ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(readAll(tipsPath()), old);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("database"))).entryList(QDir::Files), QStringList{"yd.qorv"});
+    EXPECT_EQ(boxTexts(), (QStringList{cannotOpen, cannotWrite, cannotWrite}));
+    for (const ShownBox &box : env().boxes)
+        EXPECT_EQ(box.kind, ShownBox::Error);
+    EXPECT_EQ(ui->ListBox1->Count(), 0);
+    EXPECT_EQ(ui->ListView1->Count(), 0);
+    EXPECT_TRUE(ui->SpeedButton5->isEnabled());
+    EXPECT_FALSE(ui->Panel3->isHidden());
+    EXPECT_EQ(ui->Memo2->text(), "abc");
+}
+
 TEST_F(tipsWindow, SaveAppendsTheTipAndLeavesTheRestAsItWas)
 {
     const QByteArray old("one\ntwo\r\n");
@@ -371,6 +406,26 @@ TEST_F(tipsWindow, PastedLineBreaksBecomeBlanksAndTheTipStaysOneLine)
     delete std::exchange(Form3, nullptr);
     open();
     EXPECT_EQ(ui->ListView1->Count(), 2);
+}
+
+TEST_F(tipsWindow, ManyLinesOpenInLinearTime)
+{
+    // Filling the list row by row grew with the square of the rows: these
+    // took 8 s. Filled in one step they take a small part of the bound,
+    // also in a sanitizer build.
+    constexpr int Lines = 200'000;
+    QByteArray data;
+    for (int i = 0; i < Lines; ++i)
+        data += "\r\n";
+    writeTips(data);
+    QElapsedTimer clock;
+    clock.start();
+    open();
+    const qint64 elapsed = clock.elapsed();
+    ASSERT_EQ(ui->ListView1->Count(), Lines);
+    EXPECT_EQ(ui->ListView1->Text(Lines - 1, 0), "200000");
+    EXPECT_EQ(ui->ListView1->model()->rowCount(), Lines);
+    EXPECT_LT(elapsed, 3000) << "opening took " << elapsed << " ms";
 }
 
 TEST_F(tipsWindow, DashMinimisesTheApplication)

@@ -107,6 +107,18 @@ TEST(tipsFile, LinesThatAreNotGbkAreWrittenBackByteForByte)
               bytes({0x81, 0x20, 0x61, 0x0D, 0x0A, 0x62, 0xB4, 0x0D, 0x0A, 0xFF, 0xFE, 0x31, 0x0D, 0x0A}));
 }
 
+TEST(tipsFile, ALineEndingInsideACharacterLeavesTheNextLineWhole)
+{
+    // 0xB4 begins a two-byte character, which "A" (0x41) or 0xB4 could end.
+    const QByteArray data = bytes({0x62, 0xB4, 0x0D, 0x0A, 0x41, 0x42, 0x0A, 0xB4, 0x0A, 0xB4, 0xD5, 0x0A});
+    const QList<TipLine> lines = tips::ParseTips(data);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0].text, tips::DecodeGbk(bytes({0x62, 0xB4})));
+    EXPECT_EQ(lines[1].text, "AB");
+    EXPECT_EQ(lines[2].text, tips::DecodeGbk(bytes({0xB4})));
+    EXPECT_EQ(lines[3].text, QString::fromUtf8("凑"));
+}
+
 struct NewTipCase {
     const char *name;
     QString input;

@@ -1,8 +1,9 @@
-// The list view and the memo that the tips window is made of.
+// The list box, the list view and the memo that the tips window is made of.
 #include "platform/controls.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ protected:
     void SetUp() override
     {
         view.setGeometry(0, 0, 300, 300);
-        view.setColumnCount(2);
-        auto *number = new QTableWidgetItem(QStringLiteral("No"));
-        number->setTextAlignment(Qt::AlignRight);
-        view.setHorizontalHeaderItem(0, number);
-        auto *text = new QTableWidgetItem(QStringLiteral("Text"));
-        text->setTextAlignment(Qt::AlignCenter);
-        view.setHorizontalHeaderItem(1, text);
+        view.setColumns({QStringLiteral("No"), QStringLiteral("Text")});
+        view.setColumnAlignments({QStringLiteral("AlignRight"), QStringLiteral("AlignCenter")});
         view.horizontalHeader()->setDefaultSectionSize(50);
         for (const char *t : {"one", "<b>two</b>", "three"})
             view.Add(QString::number(view.Count() + 1), {QString::fromUtf8(t)});
@@ -31,8 +27,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    QPoint rowPoint(int row) const { return view.visualRect(view.model()->index(row, 1)).center(); }
+    QModelIndex cell(int row, int column) const { return view.model()->index(row, column); }
+    QPoint rowPoint(int row) const { return view.visualRect(cell(row, 1)).center(); }
     QPoint belowRows() const { return {100, view.viewport()->height() - 5}; }
+    qsizetype selectedCells() const { return view.selectionModel()->selectedIndexes().size(); }
 
     TListView view;
     QStringList events;
@@ -43,20 +41,36 @@ TEST_F(tipsListView, RowsHoldTheirTextsAsTheyAreAndFollowTheColumnAlignment)
     ASSERT_EQ(view.Count(), 3);
     EXPECT_EQ(view.Text(1, 0), "2");
     EXPECT_EQ(view.Text(1, 1), "<b>two</b>");
-    EXPECT_EQ(view.item(1, 1)->data(Qt::DisplayRole).toString(), "<b>two</b>");
+    EXPECT_EQ(cell(1, 1).data().toString(), "<b>two</b>");
+    EXPECT_EQ(view.Text(7, 1), "");
+    EXPECT_EQ(view.Text(1, 2), "");
     // The first column is left-aligned whatever its header says.
-    EXPECT_EQ(view.item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
-    EXPECT_EQ(view.item(0, 1)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
-    EXPECT_FALSE(view.item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(cell(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(cell(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(view.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(cell(0, 1).flags() & Qt::ItemIsEditable);
     EXPECT_EQ(view.columnWidth(0), 50);
     EXPECT_EQ(view.columnWidth(0) + view.columnWidth(1), view.viewport()->width());
+    // One height for every row, fitted to the font.
+    EXPECT_EQ(view.rowHeight(2), view.fontMetrics().height() + 4);
+    QFont big = view.font();
+    big.setPixelSize(30);
+    view.setFont(big);
+    EXPECT_EQ(view.rowHeight(0), QFontMetrics(big).height() + 4);
+    EXPECT_EQ(view.rowHeight(2), view.rowHeight(0));
 
     view.Clear();
     EXPECT_EQ(view.Count(), 0);
     EXPECT_EQ(view.ItemIndex(), -1);
-    EXPECT_EQ(view.horizontalHeaderItem(1)->text(), "Text");
-    view.Add(QStringLiteral("1"), {QStringLiteral("again")});
+    EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "Text");
+    // Sub-items beyond the columns are dropped; missing ones are empty.
+    view.Add(QStringLiteral("1"), {QStringLiteral("again"), QStringLiteral("extra")});
+    view.Add(QStringLiteral("2"));
     EXPECT_EQ(view.Text(0, 1), "again");
+    EXPECT_EQ(view.Text(1, 0), "2");
+    EXPECT_EQ(view.Text(1, 1), "");
+    EXPECT_EQ(view.model()->columnCount(), 2);
 }
 
 TEST_F(tipsListView, ClickSelectsTheWholeRowAndBelowTheRowsSelectsNothing)
@@ -64,13 +78,13 @@ TEST_F(tipsListView, ClickSelectsTheWholeRowAndBelowTheRowsSelectsNothing)
     EXPECT_EQ(view.ItemIndex(), -1);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(2));
     EXPECT_EQ(view.ItemIndex(), 2);
-    EXPECT_EQ(view.selectedItems().size(), 2);
+    EXPECT_EQ(selectedCells(), 2);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(0));
     EXPECT_EQ(view.ItemIndex(), 0);
-    EXPECT_EQ(view.selectedItems().size(), 2);
+    EXPECT_EQ(selectedCells(), 2);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, belowRows());
     EXPECT_EQ(view.ItemIndex(), -1);
-    EXPECT_TRUE(view.selectedItems().isEmpty());
+    EXPECT_EQ(selectedCells(), 0);
     EXPECT_EQ(events, (QStringList{"click", "click", "click"}));
 
     // Right clicks are no clicks.
@@ -97,8 +111,94 @@ TEST_F(tipsListView, HeaderDoesNotReactToClicks)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(1));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 20, 5));
     EXPECT_EQ(view.ItemIndex(), 1);
-    EXPECT_EQ(view.selectedItems().size(), 2);
+    EXPECT_EQ(selectedCells(), 2);
     EXPECT_EQ(events, QStringList{"click"});
+}
+
+TEST_F(tipsListView, RowsAddedInAnUpdateReachTheViewInOneInsertion)
+{
+    QAbstractItemModel *model = view.model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    view.BeginUpdate();
+    view.Clear();
+    view.BeginUpdate();
+    for (int i = 1; i <= 1000; ++i)
+        view.Add(QString::number(i), {QStringLiteral("tip %1").arg(i)});
+    view.EndUpdate();
+    // The list knows its rows at once; the view only when the update ends.
+    EXPECT_EQ(view.Count(), 1000);
+    EXPECT_EQ(view.Text(999, 1), "tip 1000");
+    EXPECT_EQ(model->rowCount(), 0);
+    view.EndUpdate();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), 999);
+    EXPECT_EQ(model->rowCount(), 1000);
+    EXPECT_EQ(view.verticalHeader()->count(), 1000);
+
+    view.scrollToBottom();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(999));
+    EXPECT_EQ(view.ItemIndex(), 999);
+
+    // Outside an update a row shows as it is added; an unpaired end changes nothing.
+    view.EndUpdate();
+    view.Add(QStringLiteral("1001"), {QStringLiteral("last")});
+    EXPECT_EQ(inserted.size(), 2);
+    EXPECT_EQ(model->rowCount(), 1001);
+    EXPECT_EQ(cell(1000, 1).data().toString(), "last");
+}
+
+TEST(tipsListBox, KeepsEachLineWithItsOwnValue)
+{
+    TListBox box;
+    box.Add(QStringLiteral("plain"));
+    box.Add(QStringLiteral("with bytes"), QByteArray("\x81\x20"));
+    box.Add(QString());
+    EXPECT_EQ(box.Count(), 3);
+    EXPECT_EQ(box.Lines(), (QStringList{"plain", "with bytes", ""}));
+    EXPECT_EQ(box.Line(1), "with bytes");
+    EXPECT_EQ(box.model()->index(1, 0).data().toString(), "with bytes");
+    EXPECT_FALSE(box.Value(0).isValid());
+    EXPECT_EQ(box.Value(1).toByteArray(), QByteArray("\x81\x20"));
+    EXPECT_FALSE(box.Value(2).isValid());
+    for (int outside : {-1, 3}) {
+        EXPECT_EQ(box.Line(outside), "");
+        EXPECT_FALSE(box.Value(outside).isValid());
+    }
+
+    box.Clear();
+    EXPECT_EQ(box.Count(), 0);
+    EXPECT_EQ(box.model()->rowCount(), 0);
+    EXPECT_FALSE(box.Value(1).isValid());
+    box.Add(QStringLiteral("again"), 7);
+    EXPECT_EQ(box.Value(0), QVariant(7));
+    EXPECT_FALSE(box.model()->flags(box.model()->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST(tipsListBox, LinesAddedInAnUpdateReachTheViewInOneInsertionAndShareOneHeight)
+{
+    TListBox box;
+    box.setGeometry(0, 0, 200, 200);
+    QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
+    box.BeginUpdate();
+    for (int i = 0; i < 500; ++i)
+        box.Add(QString::number(i), i);
+    EXPECT_EQ(box.Count(), 500);
+    EXPECT_EQ(box.model()->rowCount(), 0);
+    box.EndUpdate();
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(box.model()->rowCount(), 500);
+    EXPECT_EQ(box.Value(499), QVariant(499));
+
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const int fitted = box.visualRect(box.model()->index(0, 0)).height();
+    EXPECT_GT(fitted, 0);
+    box.setItemHeight(fitted + 17);
+    for (int row : {0, 499})
+        EXPECT_EQ(box.visualRect(box.model()->index(row, 0)).height(), fitted + 17);
+    box.setItemHeight(0);
+    EXPECT_EQ(box.visualRect(box.model()->index(0, 0)).height(), fitted);
 }
 
 struct KeyCase {

@@ -1,0 +1,194 @@
+// Opening the tips bag on a large tips file: writes the file into a temporary
+// program folder, opens the tips window as the main menu does (the window
+// factory, then show) and prints how long it took until the tips list was
+// drawn. Run by hand; not a test.
+//
+//   sumbly_tipsopen                 10 MB of short tips, some lines empty
+//   sumbly_tipsopen --size MB       that many MB of them
+//   sumbly_tipsopen --lines N       N short tips, some lines empty
+//   sumbly_tipsopen --empty N       N empty lines
+//
+// Without a display it draws offscreen; QT_QPA_PLATFORM=xcb with DISPLAY set
+// draws on an X server.
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "tips/jiqiao.h"
+#include "tips/tipsfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+// The program folder is the temporary one; boxes go to the terminal.
+class BenchEnvironment : public Environment {
+public:
+    explicit BenchEnvironment(QString folder) : folder_(std::move(folder)) {}
+    void showMessage(const QString &, const QString &text) override { report("message", text); }
+    void showError(const QString &, const QString &text) override { report("error", text); }
+    void playSound(const QString &) override {}
+    QString programFolder() override { return folder_; }
+
+private:
+    static void report(const char *kind, const QString &text)
+    {
+        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
+    }
+    QString folder_;
+};
+
+// Short sums as a child would note them, a Chinese tip now and then (two bytes
+// a character in GBK), and an empty line every so often.
+QByteArray shortTips(qint64 maxBytes, qint64 maxLines, qint64 &lines)
+{
+    const QByteArray chinese = tips::EncodeGbk(QStringLiteral("★凑十：9+5=9+1+4=14"));
+    QByteArray data;
+    data.reserve(maxBytes > 0 ? maxBytes + 64 : maxLines * 9);
+    lines = 0;
+    for (qint64 i = 0;; ++i) {
+        QByteArray line;
+        if (i % 13 == 12)
+            line = QByteArray();
+        else if (i % 50 == 7)
+            line = chinese;
+        else {
+            const int a = int(i % 9) + 1;
+            const int b = int(i / 9 % 9) + 1;
+            line = QByteArray::number(a) + '+' + QByteArray::number(b) + '=' + QByteArray::number(a + b);
+        }
+        if (maxBytes > 0 && data.size() + line.size() + 2 > maxBytes)
+            break;
+        if (maxLines > 0 && lines == maxLines)
+            break;
+        data += line;
+        data += "\r\n";
+        ++lines;
+    }
+    return data;
+}
+
+long peakMemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+[[noreturn]] void usage()
+{
+    std::fprintf(stderr, "usage: sumbly_tipsopen [--size MB | --lines N | --empty N]\n");
+    std::exit(2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    double megabytes = 10;
+    qint64 lineCount = 0;
+    bool empty = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--size") && hasValue) {
+            megabytes = std::atof(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--lines") && hasValue) {
+            lineCount = std::atoll(argv[++i]);
+            megabytes = 0;
+        } else if (!std::strcmp(argv[i], "--empty") && hasValue) {
+            lineCount = std::atoll(argv[++i]);
+            megabytes = 0;
+            empty = true;
+        } else {
+            usage();
+        }
+    }
+    if ((megabytes <= 0 && lineCount <= 0) || lineCount < 0)
+        usage();
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->setTitle(QStringLiteral("Sumbly"));
+
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("database"))) {
+        std::fprintf(stderr, "cannot make a temporary program folder\n");
+        return 2;
+    }
+    qint64 lines = 0;
+    QByteArray data;
+    if (empty) {
+        data = QByteArray(lineCount * 2, '\n');
+        for (qint64 i = 0; i < lineCount; ++i)
+            data[2 * i] = '\r';
+        lines = lineCount;
+    } else {
+        data = shortTips(qint64(megabytes * 1024 * 1024), lineCount, lines);
+    }
+    QFile file(folder.filePath(QStringLiteral("database/yd.qorv")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        std::fprintf(stderr, "cannot write the tips file\n");
+        return 2;
+    }
+    file.close();
+    const qint64 fileBytes = data.size();
+    data = QByteArray();
+    Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
+
+    QElapsedTimer clock;
+    clock.start();
+    Application->CreateForm(Form3);
+    const qint64 createdMs = clock.elapsed();
+
+    auto *list = Form3->findChild<TListView *>(QStringLiteral("ListView1"));
+    if (!list) {
+        std::fprintf(stderr, "the tips window has no ListView1\n");
+        return 2;
+    }
+    // Drawn once the list's viewport has had its first paint event.
+    struct PaintSpy : QObject {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted = true;
+            return false;
+        }
+    } spy;
+    list->viewport()->installEventFilter(&spy);
+    Form3->show();
+    QElapsedTimer patience;
+    patience.start();
+    while (!(spy.painted && Form3->windowHandle() && Form3->windowHandle()->isExposed())) {
+        if (patience.elapsed() > 600'000) {
+            std::fprintf(stderr, "the tips window was not drawn within ten minutes\n");
+            return 1;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    const qint64 drawnMs = clock.elapsed();
+
+    const int rows = list->Count();
+    std::printf("tips file: %.1f MB, %lld lines; rows shown: %d\n", double(fileBytes) / (1024 * 1024),
+                static_cast<long long>(lines), rows);
+    std::printf("created (read and filled): %lld ms\n", static_cast<long long>(createdMs));
+    std::printf("shown and drawn:           %lld ms\n", static_cast<long long>(drawnMs - createdMs));
+    std::printf("total:                     %lld ms\n", static_cast<long long>(drawnMs));
+    std::printf("peak memory (VmHWM):       %.1f MiB\n", double(peakMemoryKiB()) / 1024);
+    delete Form3;
+    return rows == lines ? 0 : 1;
+}
