@@ -1,9 +1,27 @@
 #include "file_limits.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <iterator>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+}
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {

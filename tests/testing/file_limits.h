@@ -1,8 +1,17 @@
 #pragma once
-// Ways to make the file system refuse a write, for tests of what happens then.
+// Files on disk for tests: read and written whole, and ways to make the file
+// system refuse a write, for tests of what happens then.
+#include <QByteArray>
+#include <QString>
+
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
+
+// The file's bytes, or "<missing>" when it cannot be read.
+QByteArray readAll(const QString &path);
+// Replaces the file with the bytes; a failure fails the test.
+void writeAll(const QString &path, const QByteArray &data);
 
 // Lowers the process's file size limit while it lives: a write that reaches
 // past the limit gets EFBIG (SIGXFSZ is ignored meanwhile), as on a full disk.

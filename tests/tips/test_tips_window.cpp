@@ -25,14 +25,6 @@ const QString StillAdding = QStringLiteral("正在添加技巧，注意保存！
 const QByteArray StarAbc("\xA1\xEF" // the star
                          "abc\r\n");
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
 class tipsWindow : public testing::Test {
 protected:
     void SetUp() override
