@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -304,4 +306,43 @@ TEST(WindowFactory, AWindowWhoseCreationFailsStillExists)
     Probe->show();
     EXPECT_TRUE(Probe->isVisible());
     delete std::exchange(Probe, nullptr);
+}
+
+TEST(Stacking, OnTopWindowsGiveWayToEachModalWindowAndMessageAndComeBackInTurn)
+{
+    FakeEnvironmentScope scope;
+    TForm owner;
+    TForm activity(&owner);
+    owner.show();
+    owner.setFormStyle(TFormStyle::fsStayOnTop);
+    const auto onTop = [](const TForm &form) {
+        return bool(form.windowHandle() && form.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
+    };
+    ASSERT_TRUE(onTop(owner));
+
+    struct Seen {
+        bool owner, activity;
+    };
+    Seen inModal{true, false}, inMessage{true, true}, afterMessage{true, false};
+    scope.env().whileBoxOpen = [&](const ShownBox &) { inMessage = {onTop(owner), onTop(activity)}; };
+    QTimer::singleShot(0, [&] {
+        // The activity window, itself put on top, shows a message.
+        activity.setFormStyle(TFormStyle::fsStayOnTop);
+        inModal = {onTop(owner), onTop(activity)};
+        ShowMessage(QStringLiteral("x"));
+        afterMessage = {onTop(owner), onTop(activity)};
+        activity.Close();
+    });
+    activity.ShowModal();
+
+    EXPECT_FALSE(inModal.owner);
+    EXPECT_TRUE(inModal.activity);
+    EXPECT_FALSE(inMessage.owner);
+    EXPECT_FALSE(inMessage.activity);
+    EXPECT_FALSE(afterMessage.owner);
+    EXPECT_TRUE(afterMessage.activity);
+    EXPECT_TRUE(onTop(owner));
+    // Their styles never changed.
+    EXPECT_EQ(owner.FormStyle(), TFormStyle::fsStayOnTop);
+    EXPECT_EQ(activity.FormStyle(), TFormStyle::fsStayOnTop);
 }
