@@ -112,13 +112,13 @@ start_program
 MAIN=$(wait_window 792x545) || e2e_fail "no 792x545 main window"
 sleep 0.3
 check "the main window is not on top at start" not_on_top "$MAIN"
-check "the main window opens centred" centred_with_frame "$MAIN"
+check "the main window opens centred" wait_until centred_with_frame "$MAIN"
 
 # The plus sign: on top, in place, without a new native window.
 click_at "$MAIN" 740 40
 check "the plus sign puts the main window on top" wait_until on_top "$MAIN"
 check "the main window keeps its native window" main_is_same
-check "the main window keeps the focus" active_is "$MAIN"
+check "the main window keeps the focus" wait_until active_is "$MAIN"
 shot on-top
 
 # Each activity: its window above the main window and owned by it; the
@@ -130,17 +130,17 @@ activity() {
         box=$(wait_new_window "$MAIN") || e2e_fail "no message box for the $name"
         sleep 0.3
         shot "$name-message"
-        check "the $name message box lies above the on-top main window" is_above "$box" "$MAIN"
-        check "the $name message box belongs to the main window" transient_for "$box" "$MAIN"
+        check "the $name message box lies above the on-top main window" wait_until is_above "$box" "$MAIN"
+        check "the $name message box belongs to the main window" wait_until transient_for "$box" "$MAIN"
         xdotool key Return
         wait_closed "$box" || e2e_fail "the $name message box did not close"
     fi
     win=$(wait_window "$size") || e2e_fail "no $name window"
     sleep 0.3
     shot "$name"
-    check "the $name window lies above the on-top main window" is_above "$win" "$MAIN"
-    check "the $name window belongs to the main window (one task-bar entry)" transient_for "$win" "$MAIN"
-    check "the $name window opens centred, frame and all" centred_with_frame "$win"
+    check "the $name window lies above the on-top main window" wait_until is_above "$win" "$MAIN"
+    check "the $name window belongs to the main window (one task-bar entry)" wait_until transient_for "$win" "$MAIN"
+    check "the $name window opens centred, frame and all" wait_until centred_with_frame "$win"
     click_at "$win" "$close_x" "$close_y"
     wait_closed "$win" || e2e_fail "the $name window did not close"
     check "after the $name window the main window is on top again" wait_until on_top "$MAIN"
@@ -159,9 +159,9 @@ click_at "$TIPSWIN" 380 384 # "保存技巧" with nothing typed
 BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || e2e_fail "no message box in the tips window"
 sleep 0.3
 shot tips-message
-check "the tips window's message box lies above the tips window" is_above "$BOX" "$TIPSWIN"
-check "the tips window's message box lies above the main window" is_above "$BOX" "$MAIN"
-check "the tips window's message box belongs to the tips window" transient_for "$BOX" "$TIPSWIN"
+check "the tips window's message box lies above the tips window" wait_until is_above "$BOX" "$TIPSWIN"
+check "the tips window's message box lies above the main window" wait_until is_above "$BOX" "$MAIN"
+check "the tips window's message box belongs to the tips window" wait_until transient_for "$BOX" "$TIPSWIN"
 xdotool key Return
 wait_closed "$BOX" || e2e_fail "the tips message box did not close"
 click_at "$TIPSWIN" 604 384 # "返回查看"
@@ -175,7 +175,7 @@ shot minimised
 xdotool windowactivate "$MAIN" 2>/dev/null
 check "restoring brings back the main window" wait_until normal "$MAIN"
 check "restoring brings back the tips window" wait_until normal "$TIPSWIN"
-check "the tips window lies above the main window after restoring" is_above "$TIPSWIN" "$MAIN"
+check "the tips window lies above the main window after restoring" wait_until is_above "$TIPSWIN" "$MAIN"
 shot restored
 click_at "$TIPSWIN" 704 520 # "谢谢，再见"
 wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
