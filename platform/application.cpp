@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/random.h"
 
 #include <QFont>
 #include <QThread>
@@ -170,6 +171,11 @@ void ShowMessage(const QString &text)
 {
     const OnTopWindowsLowered lowered;
     Application->environment().showMessage(Application->title(), text);
+}
+
+void Randomize()
+{
+    SetRandSeed(static_cast<std::uint32_t>(Application->environment().clockTicks()));
 }
 
 void PlayProgramSound(const QString &relativePath)

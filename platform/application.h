@@ -76,6 +76,9 @@ QString ErrorMessageText(const QString &failure);
 
 // The plain message box, captioned with the application title.
 void ShowMessage(const QString &text);
+// Seeds the program's random generator from the environment's fine-grained
+// clock (its low 32 bits).
+void Randomize();
 // Plays a sound of the program folder ("Sound\dui.wav") and returns at once.
 void PlayProgramSound(const QString &relativePath);
 

@@ -1,7 +1,5 @@
 #include "platform/random.h"
 
-#include "platform/application.h"
-
 namespace platform {
 
 namespace {
@@ -28,11 +26,6 @@ void SetRandSeed(std::uint32_t seed)
     next32();
     state += seed;
     next32();
-}
-
-void Randomize()
-{
-    SetRandSeed(static_cast<std::uint32_t>(Application->environment().clockTicks()));
 }
 
 int Random(int n)

@@ -4,8 +4,6 @@
 
 namespace platform {
 
-// Seeds from the fine-grained clock of the environment (its low 32 bits).
-void Randomize();
 void SetRandSeed(std::uint32_t seed);
 // A whole number from 0 to n - 1, each equally likely; n is at least 1.
 int Random(int n);

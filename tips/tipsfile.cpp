@@ -2,14 +2,11 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/gbk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
-#include <algorithm>
-#include <atomic>
 
 namespace tips {
 
@@ -27,34 +24,6 @@ QString shownPath(const QString &path)
 {
     throw platform::FileError(QStringLiteral("无法打开文件 \"%1\"").arg(shownPath(path)));
 }
-
-// Without the codec the texts stay empty; the developer hears of it once.
-void warnIfNoGbk(const QStringConverter &converter)
-{
-    static std::atomic_flag warned;
-    if (!converter.isValid() && !warned.test_and_set())
-        qWarning("The GBK codec is not available: tips beyond ASCII cannot be shown or saved");
-}
-
-// Decodes line after line with one decoder. A line that ends inside a
-// character leaves that part behind: it never joins the next line's first byte.
-class GbkLineDecoder {
-public:
-    GbkLineDecoder() : decoder_("GBK") { warnIfNoGbk(decoder_); }
-
-    QString decode(const QByteArray &line)
-    {
-        // GBK keeps ASCII as it is, and most tips are ASCII only.
-        if (std::all_of(line.cbegin(), line.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
-            return QString::fromLatin1(line);
-        QString text = decoder_.decode(line);
-        decoder_.resetState();
-        return text;
-    }
-
-private:
-    QStringDecoder decoder_;
-};
 
 } // namespace
 
@@ -83,24 +52,12 @@ QList<QByteArray> SplitLines(const QByteArray &data)
     return lines;
 }
 
-QString DecodeGbk(const QByteArray &bytes)
-{
-    return GbkLineDecoder().decode(bytes);
-}
-
-QByteArray EncodeGbk(const QString &text)
-{
-    QStringEncoder encoder("GBK");
-    warnIfNoGbk(encoder);
-    return encoder.encode(text);
-}
-
 QList<TipLine> ParseTips(const QByteArray &data)
 {
     QList<QByteArray> split = SplitLines(data);
     QList<TipLine> lines;
     lines.reserve(split.size());
-    GbkLineDecoder decoder;
+    platform::GbkLineDecoder decoder;
     for (QByteArray &bytes : split) {
         QString text = decoder.decode(bytes);
         lines.append({std::move(bytes), std::move(text)});

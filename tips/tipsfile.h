@@ -1,6 +1,8 @@
 #pragma once
 // The tips file: GBK text, one tip per line. Lines that were read keep their
 // bytes, so a rewrite gives them back unchanged whatever they hold.
+#include "platform/gbk.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,9 +21,8 @@ struct TipLine {
 // line; a last line without an end is a line; the text ends at the first NUL.
 QList<QByteArray> SplitLines(const QByteArray &data);
 
-QString DecodeGbk(const QByteArray &bytes);
-// Characters that GBK cannot hold become "?".
-QByteArray EncodeGbk(const QString &text);
+using platform::DecodeGbk;
+using platform::EncodeGbk;
 
 // The lines of file contents, decoded.
 QList<TipLine> ParseTips(const QByteArray &data);
