@@ -5,6 +5,7 @@
 #include "platform/cursors.h"
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
+#include "ui_lianxi.h"
 
 using namespace platform;
 
@@ -86,7 +87,7 @@ void ShowDrill(const QString &modeTitle, const QString &restartCaption)
 {
     ShowActivity(Form2, [&] {
         Form2->setCaption(modeTitle);
-        Form2->SpeedButton17()->setText(restartCaption);
+        Form2->ui()->SpeedButton17->setText(restartCaption);
     });
 }
 

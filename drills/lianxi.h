@@ -1,21 +1,83 @@
 #pragma once
-// The drill window: practice and competition.
+// The drill window: practice and competition, told apart by the mode title
+// that the main menu sets as the window's caption.
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/framecycle.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TForm2;
+}
 
 class TForm2 : public platform::TForm {
 public:
     explicit TForm2(QWidget *parent = nullptr);
+    ~TForm2() override;
 
-    platform::TSpeedButton *SpeedButton1() const { return speedButton1_; }
-    platform::TSpeedButton *SpeedButton17() const { return speedButton17_; }
+    Ui::TForm2 *ui() const { return ui_.get(); }
+    platform::TTimer *Timer1 = nullptr;
+    platform::TTimer *Timer2 = nullptr;
 
+    void FormCreate(QObject *Sender) override;
+    // Draws the next question and shows it.
+    void MakeDrillQuestion();
+    void SpeedButton4Click(QObject *Sender);
     void SpeedButton1Click(QObject *Sender);
+    void SpeedButton17Click(QObject *Sender);
+    void Label12Click(QObject *Sender);
+    void Label13Click(QObject *Sender);
+    void Edit1KeyPress(QObject *Sender, QChar &Key);
+    void SpeedButton5Click(QObject *Sender);
+    void SpeedButton6Click(QObject *Sender);
+    void SpeedButton7Click(QObject *Sender);
+    void SpeedButton8Click(QObject *Sender);
+    void SpeedButton9Click(QObject *Sender);
+    void SpeedButton10Click(QObject *Sender);
+    void SpeedButton11Click(QObject *Sender);
+    void SpeedButton12Click(QObject *Sender);
+    void SpeedButton13Click(QObject *Sender);
+    void SpeedButton14Click(QObject *Sender);
+    void SpeedButton18Click(QObject *Sender);
+    void SpeedButton15Click(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+    void Timer2Timer(QObject *Sender);
+    void SpeedButton3Click(QObject *Sender);
+    void SpeedButton16Click(QObject *Sender);
+    void SpeedButton2Click(QObject *Sender);
+
+    platform::AnimationFrames frames() const;
 
 private:
-    platform::TPanel *panel2_;
-    platform::TSpeedButton *speedButton1_;
-    platform::TSpeedButton *speedButton17_;
+    // A digit of the pad at the end of the answer; a lone "0" gives way.
+    void appendDigit(QChar digit);
+
+    std::unique_ptr<Ui::TForm2> ui_;
 };
 
 extern TForm2 *Form2;
+
+// The drill's state: one copy for the program, kept when a window closes.
+namespace lianxi {
+
+extern bool Answering;
+extern int RightCount;
+extern int WrongCount;
+extern int TotalCount;
+extern int FrameStep;
+
+// The question on show.
+extern int QuestionRange;
+extern int QuestionKind;
+extern int FirstOperand;
+extern int SecondOperand;
+extern int CurrentAnswer;
+extern QString OperatorText;
+
+// The score of the last results shown, in ten-thousandths of a point.
+extern std::int64_t DrillScore;
+
+} // namespace lianxi

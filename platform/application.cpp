@@ -21,8 +21,10 @@ void mapFormFonts()
 {
     const QStringList sans{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                            QStringLiteral("DejaVu Sans")};
-    const QStringList serif{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                            QStringLiteral("Noto Sans CJK SC")};
+    // The serif face's digits first: its lines are about as high as the
+    // forms' layouts expect, where the CJK serif faces' are a third higher.
+    const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Noto Serif CJK SC"),
+                            QStringLiteral("AR PL UMing CN")};
     const QStringList kai{QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC"),
                           QStringLiteral("Noto Sans CJK SC")};
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);

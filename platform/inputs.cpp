@@ -3,6 +3,7 @@
 #include "platform/cursors.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QRadioButton>
 
 namespace platform {
@@ -146,6 +147,26 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!OnKeyPress || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // What the input method commits goes through the filter as typed keys do.
+    QString kept;
+    for (const QChar typed : event->commitString()) {
+        QChar key = typed;
+        Fire(OnKeyPress, this, key);
+        if (key.isPrint())
+            kept += key;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
 }
 
 void TEdit::focusOutEvent(QFocusEvent *event)

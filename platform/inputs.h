@@ -48,7 +48,9 @@ private:
     QColor fontColor_;
 };
 
-// A one-line edit box with a key filter and an exit event.
+// A one-line edit box with a key filter and an exit event. The filter sees
+// each typed character, also those an input method commits; the platform's
+// own paste commands (the context menu, Shift+Insert) pass it by.
 class TEdit : public QLineEdit, public Placement<TEdit> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -69,6 +71,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

@@ -47,7 +47,7 @@ int StrToInt(const QString &text)
     const QString trimmed = text.trimmed();
     int value = trimmed.toInt(&ok, 10);
     if (!ok || trimmed.isEmpty())
-        throw ConvertError(QStringLiteral("不是有效的整数: \"%1\"").arg(text));
+        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return value;
 }
 

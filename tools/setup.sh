@@ -11,7 +11,7 @@ sumbly_packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
     qt6-translations-l10n libqt6svg6
     libgtest-dev
-    fonts-noto-cjk fonts-arphic-ukai
+    fonts-noto-cjk fonts-arphic-ukai fonts-liberation2
     xvfb xauth xdotool
     openbox x11-utils x11-apps
 )

@@ -72,7 +72,7 @@ TEST(StandardError, ANumberTextThatIsNoWholeNumberFails)
     FakeEnvironmentScope scope;
     Application->Dispatch([] { StrToInt(QStringLiteral("99999999999")); });
     ASSERT_EQ(scope.env().boxes.size(), 1);
-    EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("不是有效的整数: \"99999999999\""));
+    EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("'99999999999' is not a valid integer value."));
 }
 
 TEST(StandardError, AFailureOffTheWindowThreadIsLoggedAndShowsNoBox)
