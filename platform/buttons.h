@@ -9,7 +9,7 @@ namespace platform {
 // A flat button: no background of its own, so the picture beneath shows
 // through; a caption and an optional glyph; a thin frame while the pointer is
 // over it; never takes the focus.
-class TSpeedButton : public QAbstractButton, public Placement<TSpeedButton> {
+class TSpeedButton : public QAbstractButton, public Placement<TSpeedButton>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 

@@ -57,22 +57,41 @@ void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground)
     widget->setPalette(palette);
 }
 
+bool IsGraphicControl(const QWidget *control)
+{
+    return dynamic_cast<const GraphicControl *>(control) != nullptr;
+}
+
 void BringToFront(QWidget *control)
 {
-    // Qt's raise() moves a control past the form's timers too, so it would
-    // restack, and repaint, one that is already on top of the other controls.
     const QWidget *parent = control->parentWidget();
-    if (parent) {
-        const QObjectList &siblings = parent->children();
-        for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
-            if ((*it)->isWidgetType()) {
-                if (*it == control)
-                    return;
-                break;
-            }
-        }
+    if (!parent) {
+        control->raise();
+        return;
     }
-    control->raise();
+    // Siblings bottom to top; a graphic control goes to the top of the
+    // graphic ones, under the lowest windowed one.
+    const bool graphic = IsGraphicControl(control);
+    QWidget *ceiling = nullptr;
+    QWidget *topmost = nullptr;
+    for (QObject *child : parent->children()) {
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (!sibling || sibling->isWindow())
+            continue;
+        if (graphic && sibling != control && !IsGraphicControl(sibling)) {
+            ceiling = sibling;
+            break;
+        }
+        topmost = sibling;
+    }
+    // One that is there already stays put: the dog does this on every tick,
+    // and Qt would restack and repaint it.
+    if (topmost == control)
+        return;
+    if (ceiling)
+        control->stackUnder(ceiling);
+    else
+        control->raise();
 }
 
 QChar KeyPressChar(const QKeyEvent *event)

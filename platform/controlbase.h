@@ -37,8 +37,17 @@ QChar KeyPressChar(const QKeyEvent *event);
 // else the text to type in its place (empty when the filter dropped it).
 std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter);
 
-// Brings a control above its siblings; one that is there already stays put
-// (the dog does this on every tick).
+// The controls that are drawn on their parent without a window of their own:
+// pictures, labels, shapes and flat buttons. The windowed ones (panels, edit
+// boxes, lists, radio groups) always lie above them.
+class GraphicControl {
+public:
+    virtual ~GraphicControl() = default;
+};
+bool IsGraphicControl(const QWidget *control);
+
+// Brings a control above its siblings; a graphic control only above the
+// other graphic ones.
 void BringToFront(QWidget *control);
 
 // A bevel of the given width: light top and left, dark bottom and right when

@@ -7,7 +7,7 @@
 namespace platform {
 
 // A label: plain text only, transparent, with a font colour and a click.
-class TLabel : public QLabel, public Placement<TLabel> {
+class TLabel : public QLabel, public Placement<TLabel>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
@@ -71,7 +71,7 @@ private:
 };
 
 // A shape: an ellipse or a rectangle with a pen and a brush.
-class TShape : public QWidget, public Placement<TShape> {
+class TShape : public QWidget, public Placement<TShape>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(Kind shape READ shape WRITE setShape)
     Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)

@@ -21,7 +21,7 @@ QSize PictureSize(const QString &path);
 // A hidden picture stays in place but draws nothing and lets the pointer
 // through, so showing and hiding one (the running dog does it every tick)
 // costs a repaint and nothing more; Visible() tells which it is.
-class TImage : public QWidget, public Placement<TImage> {
+class TImage : public QWidget, public Placement<TImage>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
     Q_PROPERTY(bool stretch READ stretch WRITE setStretch)
