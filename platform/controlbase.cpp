@@ -107,6 +107,10 @@ QChar KeyPressChar(const QKeyEvent *event)
     default:
         break;
     }
+    // Control and a letter type the letter's control character (the
+    // clipboard shortcuts among them), whatever text the desktop sends.
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return QChar(event->key() - Qt::Key_A + 1);
     const QString text = event->text();
     return text.isEmpty() ? QChar() : text.front();
 }

@@ -31,7 +31,8 @@ void SetTextColor(QWidget *widget, const QColor &color);
 void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground);
 
 // The character of a key press as the key filters see it: Enter is CR,
-// Backspace is BS, Escape is ESC; a null character for keys that type nothing.
+// Backspace is BS, Escape is ESC, Control and a letter its control character
+// (Ctrl+V is 22); a null character for keys that type nothing.
 QChar KeyPressChar(const QKeyEvent *event);
 // Runs a key filter on a key press: nothing when the key goes on as usual,
 // else the text to type in its place (empty when the filter dropped it).

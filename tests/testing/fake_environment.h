@@ -25,7 +25,14 @@ public:
     void showError(const QString &caption, const QString &text) override;
     void playSound(const QString &path) override;
     std::uint64_t clockTicks() override { return ticks; }
-    QDate today() override { return date; }
+    // The date; each reading moves it on to the next of nextDates, if any.
+    QDate today() override
+    {
+        const QDate now = date;
+        if (!nextDates.isEmpty())
+            date = nextDates.takeFirst();
+        return now;
+    }
     QLocale locale() override { return userLocale; }
     QString programFolder() override { return folder; }
 
@@ -38,6 +45,7 @@ public:
 
     std::uint64_t ticks = 12345;
     QDate date{2008, 5, 12};
+    QList<QDate> nextDates;
     QLocale userLocale{QLocale::C};
     QString folder;
 };

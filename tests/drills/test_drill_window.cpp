@@ -1,0 +1,604 @@
+// The drill window, driven through its widgets on the offscreen screen.
+#include "drills/lianxi.h"
+#include "drills/question.h"
+#include "drills/records.h"
+#include "fake_environment.h"
+#include "file_limits.h"
+#include "platform/application.h"
+#include "ui_lianxi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace lianxi;
+
+namespace {
+
+enum Outcome { Nothing, Right, Wrong, Error };
+
+const QString NothingAnswered = QStringLiteral("本次学习还没有记录！");
+const QString Saved = QStringLiteral("保存完成！");
+
+class DrillWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        env().folder = dir.path();
+        env().userLocale = QLocale(QStringLiteral("zh_CN")); // 2008/5/12 in its short format
+        for (const char *folder : {"Sound", "Lxdui", "Lxcuo", "jjdui", "jjcuo"})
+            QDir(dir.path()).mkdir(QString::fromLatin1(folder));
+        // The drill as the program starts it.
+        Answering = false;
+        RightCount = WrongCount = TotalCount = 0;
+    }
+
+    void TearDown() override
+    {
+        delete Form2;
+        EXPECT_EQ(Form2, nullptr);
+        Form2 = nullptr;
+    }
+
+    // Opens a drill window as the main menu does.
+    void open(const QString &mode = drills::PracticeTitle)
+    {
+        Application->CreateForm(Form2);
+        Form2->setCaption(mode);
+        ui = Form2->ui();
+        ui->SpeedButton17->setText(mode == drills::PracticeTitle ? QStringLiteral("重新练习")
+                                                                 : QStringLiteral("重新竞技"));
+        Form2->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    }
+
+    FakeEnvironment &env() { return scope.env(); }
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    // The name of the day's record files: 2008/5/12 with its slashes mended.
+    QString today() const { return QStringLiteral("2008-5-12.txt"); }
+
+    void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+    void start() { click(ui->SpeedButton4); }
+    void pad(char digit)
+    {
+        click(Form2->findChild<TSpeedButton *>(QStringLiteral("SpeedButton%1").arg(5 + digit - '0')));
+    }
+    void type(const char *keys) { QTest::keyClicks(ui->Edit1, QString::fromLatin1(keys)); }
+    void confirm() { click(ui->SpeedButton15); }
+
+    // Puts a known question on show, as a draw would have.
+    void pose(int first, char op, int second, int result)
+    {
+        ui->Label2->setText(QString::number(first));
+        ui->Label3->setText(QString::number(second));
+        OperatorText = QString(QLatin1Char(op));
+        CurrentAnswer = result;
+    }
+
+    // Answers the question on show, right or wrong.
+    void answer(bool right)
+    {
+        ui->Edit1->setText(QString::number(right ? CurrentAnswer : CurrentAnswer + 1));
+        confirm();
+    }
+
+    QStringList boxTexts()
+    {
+        QStringList texts;
+        for (const ShownBox &box : env().boxes)
+            texts.append(box.text);
+        return texts;
+    }
+
+    // The operator pictures on show, by kind.
+    QList<int> signsShown() const
+    {
+        QList<int> shown;
+        const TImage *signs[] = {ui->Image9, ui->Image10, ui->Image11, ui->Image12};
+        for (int i = 0; i < 4; ++i)
+            if (signs[i]->Visible())
+                shown.append(i + 1);
+        return shown;
+    }
+
+    bool bottomBarEnabled() const
+    {
+        return ui->SpeedButton1->isEnabled() && ui->SpeedButton2->isEnabled() && ui->SpeedButton3->isEnabled() &&
+               ui->SpeedButton4->isEnabled();
+    }
+    bool bottomBarDisabled() const
+    {
+        return !ui->SpeedButton1->isEnabled() && !ui->SpeedButton2->isEnabled() && !ui->SpeedButton3->isEnabled() &&
+               !ui->SpeedButton4->isEnabled();
+    }
+
+    void runnerSteps(int steps)
+    {
+        for (int i = 0; i < steps; ++i)
+            Form2->Timer2Timer(Form2->Timer2);
+    }
+
+    FakeEnvironmentScope scope;
+    QTemporaryDir dir;
+    Ui::TForm2 *ui = nullptr;
+};
+
+} // namespace
+
+TEST_F(DrillWindow, OpensReadyInItsDesignState)
+{
+    Answering = true; // whatever an earlier drill left
+    open();
+    EXPECT_FALSE(Answering);
+    EXPECT_EQ(FrameStep, 0);
+    EXPECT_EQ(Form2->size(), QSize(792, 573));
+    EXPECT_TRUE(Form2->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(ui->Edit1->isReadOnly());
+    EXPECT_TRUE(ui->Edit1->text().isEmpty());
+    EXPECT_FALSE(ui->SpeedButton15->isEnabled());
+    EXPECT_TRUE(ui->Label2->text().isEmpty());
+    EXPECT_TRUE(ui->Label3->text().isEmpty());
+    EXPECT_FALSE(ui->Image2->Visible());
+    EXPECT_TRUE(signsShown().isEmpty());
+    for (QWidget *frame : Form2->frames()) {
+        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_EQ(frame->geometry(), QRect(672, 40, 41, 41));
+    }
+    EXPECT_FALSE(Form2->Timer1->Enabled());
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+    EXPECT_EQ(Form2->Timer1->Interval(), 50);
+    EXPECT_EQ(Form2->Timer2->Interval(), 1000);
+    EXPECT_TRUE(ui->Panel2->isHidden());
+    EXPECT_TRUE(ui->Label1->isHidden());
+    EXPECT_EQ(ui->ListBox1->Count(), 0);
+    EXPECT_EQ(ui->ListBox2->Count(), 0);
+    EXPECT_EQ(ui->RadioGroup1->itemText(), QStringLiteral("10"));
+    EXPECT_EQ(ui->RadioGroup2->itemIndex(), 0);
+    EXPECT_TRUE(bottomBarEnabled());
+}
+
+TEST_F(DrillWindow, ComponentsLieWhereTheLayoutPutsThem)
+{
+    open();
+    const struct {
+        const char *name;
+        QRect place;
+    } cases[] = {
+        {"SpeedButton1", {584, 464, 161, 73}},  {"SpeedButton2", {416, 464, 161, 73}},
+        {"SpeedButton3", {240, 464, 161, 73}},  {"SpeedButton4", {64, 464, 161, 73}},
+        {"Label1", {120, 34, 281, 16}},         {"Label2", {80, 224, 169, 73}},
+        {"Label3", {312, 224, 169, 65}},        {"Image2", {496, 240, 36, 36}},
+        {"Image9", {264, 240, 36, 36}},         {"Image12", {264, 240, 36, 36}},
+        {"Label12", {712, 16, 29, 25}},         {"Label13", {744, 16, 29, 25}},
+        {"RadioGroup1", {8, 152, 73, 241}},     {"RadioGroup2", {8, 32, 73, 113}},
+        {"Panel1", {8, 392, 753, 65}},          {"SpeedButton5", {8, 8, 57, 49}},
+        {"SpeedButton14", {512, 8, 57, 49}},    {"SpeedButton15", {576, 8, 81, 49}},
+        {"SpeedButton18", {664, 8, 81, 49}},    {"Edit1", {544, 220, 225, 70}},
+        {"Panel2", {104, 56, 617, 401}},        {"ListBox1", {104, 48, 169, 273}},
+        {"ListBox2", {384, 48, 169, 273}},      {"SpeedButton17", {16, 328, 185, 65}},
+        {"SpeedButton19", {216, 328, 185, 65}}, {"SpeedButton16", {416, 328, 185, 65}},
+    };
+    for (const auto &c : cases) {
+        const auto *control = Form2->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_EQ(control->geometry(), c.place) << c.name;
+    }
+    // The results panel lies over the question row and the pad.
+    EXPECT_GT(Form2->children().indexOf(ui->Panel2), Form2->children().indexOf(ui->Edit1));
+    EXPECT_GT(Form2->children().indexOf(ui->Panel2), Form2->children().indexOf(ui->Panel1));
+}
+
+TEST_F(DrillWindow, PracticeStartShowsAQuestionAndLeavesTheClockAlone)
+{
+    open();
+    RightCount = WrongCount = TotalCount = 5;
+    start();
+    EXPECT_TRUE(Answering);
+    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(RightCount, 0);
+    EXPECT_FALSE(ui->Edit1->isReadOnly());
+    EXPECT_TRUE(ui->SpeedButton15->isEnabled());
+    EXPECT_TRUE(ui->Image2->Visible());
+    EXPECT_FALSE(Form2->Timer1->Enabled());
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+    for (QWidget *frame : Form2->frames())
+        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+    // The question on show is the one kept.
+    EXPECT_EQ(ui->Label2->text(), QString::number(FirstOperand));
+    EXPECT_EQ(ui->Label3->text(), QString::number(SecondOperand));
+    EXPECT_EQ(QuestionRange, 10);
+    EXPECT_EQ(signsShown(), QList<int>{QuestionKind});
+    EXPECT_TRUE(QuestionKind == 1 || QuestionKind == 2);
+}
+
+TEST_F(DrillWindow, EachQuestionShowsExactlyItsOwnSignOnTop)
+{
+    open();
+    ui->RadioGroup2->setItemIndex(2); // "综合"
+    start();
+    QSet<int> kinds;
+    for (int i = 0; i < 60; ++i) {
+        env().ticks = 1000 + i; // a new seed for each question
+        answer(true);
+        ASSERT_EQ(signsShown(), QList<int>{QuestionKind});
+        const TImage *signs[] = {ui->Image9, ui->Image10, ui->Image11, ui->Image12};
+        const QObjectList &stack = Form2->children();
+        for (const TImage *other : signs)
+            if (other != signs[QuestionKind - 1]) {
+                EXPECT_LT(stack.indexOf(other), stack.indexOf(signs[QuestionKind - 1]));
+            }
+        // Pictures stay under the windowed controls.
+        EXPECT_LT(stack.indexOf(signs[QuestionKind - 1]), stack.indexOf(ui->RadioGroup1));
+        EXPECT_EQ(OperatorText, QString::fromLatin1(drills::OperatorText(QuestionKind)));
+        kinds.insert(QuestionKind);
+    }
+    EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DrillWindow, DigitPadAndKeyboardBuildTheAnswer)
+{
+    const struct {
+        const char *name;
+        bool started;
+        std::vector<std::string> steps; // "p7": the pad's 7; "k07": keys 0 and 7; "c": clear
+        const char *box;
+    } cases[] = {
+        {"pad zero once", true, {"p0"}, "0"},
+        {"pad zero twice", true, {"p0", "p0"}, "0"},
+        {"pad digit replaces a lone zero", true, {"p0", "p7"}, "7"},
+        {"pad zero after a digit", true, {"p0", "p7", "p0"}, "70"},
+        {"keys keep leading zeros", true, {"k007"}, "007"},
+        {"pad after two typed zeros", true, {"k00", "p5"}, "005"},
+        {"pad appends at the end", true, {"k12", "p3"}, "123"},
+        {"clear", true, {"k12", "c"}, ""},
+        {"pad before the start", false, {"p5"}, ""},
+        {"keys before the start", false, {"k5"}, ""},
+        {"clear before the start", false, {"c"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        if (c.started)
+            start();
+        for (const std::string &step : c.steps) {
+            if (step[0] == 'p')
+                pad(step[1]);
+            else if (step[0] == 'k')
+                type(step.c_str() + 1);
+            else
+                click(ui->SpeedButton18);
+        }
+        EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
+        EXPECT_EQ(TotalCount, 0);
+        delete Form2;
+    }
+}
+
+TEST_F(DrillWindow, OnlyDigitsBackspaceAndEnterReachTheAnswerBox)
+{
+    open();
+    start();
+    ui->Edit1->setFocus();
+    type("1a b+-.,2");
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("12"));
+    QTest::keyClick(ui->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("1"));
+
+    // Full-width digits, typed or committed by an input method, are dropped.
+    for (const QString &wide : {QStringLiteral("１"), QStringLiteral("２")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, wide);
+        QApplication::sendEvent(ui->Edit1, &press);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("３x4５"));
+    QApplication::sendEvent(ui->Edit1, &commit);
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("14"));
+
+    // The clipboard shortcuts are dropped; the platform's own paste passes.
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QTest::keyClick(ui->Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("14"));
+    ui->Edit1->end(false);
+    ui->Edit1->paste();
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("1499"));
+    EXPECT_EQ(TotalCount, 0);
+}
+
+TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
+{
+    const QString right = path(QStringLiteral("Sound/dui.wav"));
+    const QString wrong = path(QStringLiteral("Sound/cuo.wav"));
+    const struct {
+        const char *name;
+        int first;
+        char op;
+        int second;
+        int result;
+        const char *typed;
+        bool viaEnter;
+        Outcome outcome;
+        const char *line;
+    } cases[] = {
+        {"empty box", 3, '+', 4, 7, "", false, Nothing, ""},
+        {"empty box by Enter", 3, '+', 4, 7, "", true, Nothing, ""},
+        {"leading zeros", 3, '+', 4, 7, "007", true, Right, "3+4=007"},
+        {"twelve characters", 5, '+', 7, 12, "000000000012", false, Right, "5+7=000000000012"},
+        {"wrong", 9, '-', 4, 5, "6", false, Wrong, "9-4=6"},
+        {"division", 8, '/', 2, 4, "4", true, Right, "8/2=4"},
+        {"largest number", 9, '*', 9, 81, "2147483647", false, Wrong, "9*9=2147483647"},
+        {"too large", 9, '*', 9, 81, "2147483648", false, Error, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        start();
+        pose(c.first, c.op, c.second, c.result);
+        env().events.clear();
+        env().sounds.clear();
+        env().boxes.clear();
+        ui->Edit1->setText(QString::fromLatin1(c.typed));
+        if (c.viaEnter)
+            QTest::keyClick(ui->Edit1, Qt::Key_Return);
+        else
+            confirm();
+        const bool counted = c.outcome == Right || c.outcome == Wrong;
+        EXPECT_EQ(TotalCount, counted ? 1 : 0);
+        EXPECT_EQ(RightCount, c.outcome == Right ? 1 : 0);
+        EXPECT_EQ(WrongCount, c.outcome == Wrong ? 1 : 0);
+        EXPECT_EQ(ui->ListBox1->Lines(), c.outcome == Right ? QStringList{c.line} : QStringList{});
+        EXPECT_EQ(ui->ListBox2->Lines(), c.outcome == Wrong ? QStringList{c.line} : QStringList{});
+        if (counted) {
+            EXPECT_EQ(env().events, QStringList{QStringLiteral("sound:") + (c.outcome == Right ? right : wrong)});
+            EXPECT_TRUE(ui->Edit1->text().isEmpty());
+            EXPECT_EQ(ui->Label2->text(), QString::number(FirstOperand)); // the next question
+        } else {
+            EXPECT_TRUE(env().sounds.isEmpty());
+            EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(ui->Label2->text(), QString::number(c.first));
+        }
+        if (c.outcome == Error) {
+            ASSERT_EQ(env().boxes.size(), 1);
+            EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+            EXPECT_EQ(env().boxes[0].text, QStringLiteral("'2147483648' is not a valid integer value."));
+        } else {
+            EXPECT_TRUE(env().boxes.isEmpty());
+        }
+        delete Form2;
+    }
+}
+
+TEST_F(DrillWindow, CompetitionClockRunsOutAtTheEndColumn)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "with answers" : "without answers");
+        open(drills::CompetitionTitle);
+        start();
+        EXPECT_TRUE(Form2->Timer1->Enabled());
+        EXPECT_TRUE(Form2->Timer2->Enabled());
+        if (answered) {
+            answer(true);
+            answer(false);
+        }
+        ui->Edit1->setText(QStringLiteral("12"));
+        runnerSteps(591);
+        EXPECT_EQ(ui->Image3->Left(), 81);
+        EXPECT_TRUE(Answering);
+        EXPECT_TRUE(env().boxes.isEmpty());
+        runnerSteps(1);
+        for (QWidget *frame : Form2->frames())
+            EXPECT_EQ(frame->x(), 80);
+        EXPECT_FALSE(Answering);
+        EXPECT_FALSE(Form2->Timer1->Enabled());
+        EXPECT_FALSE(Form2->Timer2->Enabled());
+        EXPECT_FALSE(ui->Label1->isHidden());
+        EXPECT_FALSE(ui->SpeedButton15->isEnabled());
+        EXPECT_TRUE(ui->Edit1->isReadOnly());
+        EXPECT_EQ(ui->Edit1->text(), QStringLiteral("12")); // the partly entered answer stays
+        if (answered) {
+            EXPECT_FALSE(ui->Panel2->isHidden());
+            EXPECT_TRUE(bottomBarDisabled());
+            EXPECT_EQ(ui->Label7->text(), QStringLiteral("2"));
+            EXPECT_EQ(ui->Label11->text(), QStringLiteral("50分"));
+            EXPECT_TRUE(env().boxes.isEmpty());
+        } else {
+            EXPECT_TRUE(ui->Panel2->isHidden());
+            EXPECT_TRUE(bottomBarEnabled());
+            EXPECT_EQ(boxTexts(), QStringList{NothingAnswered});
+        }
+        // Nothing more is answered or counted.
+        const int total = TotalCount;
+        pad('5');
+        confirm();
+        QTest::keyClick(ui->Edit1, Qt::Key_Return);
+        EXPECT_EQ(TotalCount, total);
+        click(ui->SpeedButton18);
+        EXPECT_TRUE(ui->Edit1->text().isEmpty());
+        delete Form2;
+        env().boxes.clear();
+    }
+}
+
+TEST_F(DrillWindow, AStartDuringACompetitionBeginsAgainFromTheStartColumn)
+{
+    open(drills::CompetitionTitle);
+    start();
+    answer(true);
+    runnerSteps(100);
+    Form2->Timer1Timer(Form2->Timer1);
+    EXPECT_EQ(ui->Image3->Left(), 572);
+    EXPECT_EQ(FrameStep, 1);
+    start();
+    for (QWidget *frame : Form2->frames())
+        EXPECT_EQ(frame->x(), 672);
+    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(ui->ListBox1->Count(), 0);
+    EXPECT_EQ(FrameStep, 1); // the cycle goes on where it was
+    EXPECT_TRUE(Form2->Timer2->Enabled());
+    // The results during the run: the runner walks on behind the panel.
+    answer(true);
+    click(ui->SpeedButton3);
+    EXPECT_FALSE(ui->Panel2->isHidden());
+    runnerSteps(3);
+    EXPECT_EQ(ui->Image3->Left(), 669);
+    EXPECT_TRUE(Answering);
+}
+
+TEST_F(DrillWindow, ResultsShowTheFiguresOfTheMomentAndCloseAgain)
+{
+    open();
+    click(ui->SpeedButton3);
+    EXPECT_EQ(boxTexts(), QStringList{NothingAnswered});
+    EXPECT_TRUE(ui->Panel2->isHidden());
+    EXPECT_TRUE(bottomBarEnabled());
+
+    start();
+    answer(true);
+    for (int i = 0; i < 7; ++i)
+        answer(false);
+    env().userLocale = QLocale(QLocale::German);
+    click(ui->SpeedButton3);
+    EXPECT_FALSE(ui->Panel2->isHidden());
+    EXPECT_TRUE(bottomBarDisabled());
+    EXPECT_EQ(ui->Label7->text(), QStringLiteral("8"));
+    EXPECT_EQ(ui->Label8->text(), QStringLiteral("1"));
+    EXPECT_EQ(ui->Label9->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui->Label11->text(), QStringLiteral("12,5分"));
+    EXPECT_EQ(DrillScore, 125000);
+
+    // Answering goes on behind the panel; its figures stay those it was filled with.
+    answer(true);
+    EXPECT_EQ(TotalCount, 9);
+    EXPECT_EQ(ui->Label7->text(), QStringLiteral("8"));
+
+    click(ui->SpeedButton16); // "我知道了"
+    EXPECT_TRUE(ui->Panel2->isHidden());
+    EXPECT_TRUE(bottomBarEnabled());
+    EXPECT_EQ(TotalCount, 9);
+
+    // The restart: a new drill from the results.
+    click(ui->SpeedButton3);
+    click(ui->SpeedButton17);
+    EXPECT_TRUE(ui->Panel2->isHidden());
+    EXPECT_TRUE(bottomBarEnabled());
+    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(ui->ListBox1->Count(), 0);
+    EXPECT_TRUE(Answering);
+}
+
+TEST_F(DrillWindow, LeaveEndsTheDrillForTheNextWindowToo)
+{
+    open(drills::CompetitionTitle);
+    click(ui->Label12);
+    click(ui->Label12); // no toggle
+    EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsStayOnTop);
+    start();
+    answer(true);
+    Form2->Timer1Timer(Form2->Timer1);
+    click(ui->SpeedButton1);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Answering);
+    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsNormal);
+    EXPECT_FALSE(Form2->Timer1->Enabled());
+    EXPECT_FALSE(Form2->Timer2->Enabled());
+    for (QWidget *frame : Form2->frames())
+        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+    EXPECT_TRUE(ui->Label2->text().isEmpty());
+    delete Form2;
+
+    open();
+    click(ui->SpeedButton3);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(boxTexts(), (QStringList{NothingAnswered, NothingAnswered}));
+}
+
+TEST_F(DrillWindow, SavesBothListsAsTheDaysRecordFilesOfItsMode)
+{
+    open();
+    click(ui->SpeedButton2);
+    EXPECT_EQ(boxTexts(), QStringList{NothingAnswered});
+    EXPECT_TRUE(QDir(path(QStringLiteral("Lxdui"))).isEmpty());
+
+    start();
+    pose(12, '+', 7, 19);
+    ui->Edit1->setText(QStringLiteral("19"));
+    confirm();
+    env().boxes.clear();
+    click(ui->SpeedButton2);
+    EXPECT_EQ(boxTexts(), QStringList{Saved});
+    EXPECT_EQ(readAll(path(QStringLiteral("Lxdui/") + today())), QByteArray("12+7=19\r\n"));
+    EXPECT_EQ(readAll(path(QStringLiteral("Lxcuo/") + today())), QByteArray());
+
+    // A second save the same day replaces both files; a wrong answer joins.
+    pose(9, '-', 4, 5);
+    ui->Edit1->setText(QStringLiteral("6"));
+    confirm();
+    click(ui->SpeedButton3);
+    click(ui->SpeedButton19); // "保存记录", from the results
+    EXPECT_EQ(readAll(path(QStringLiteral("Lxdui/") + today())), QByteArray("12+7=19\r\n"));
+    EXPECT_EQ(readAll(path(QStringLiteral("Lxcuo/") + today())), QByteArray("9-4=6\r\n"));
+    EXPECT_FALSE(ui->Panel2->isHidden());
+    EXPECT_EQ(TotalCount, 2);
+    delete Form2;
+
+    // A competition writes its own folders and leaves the practice files be.
+    open(drills::CompetitionTitle);
+    start();
+    answer(false);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(readAll(path(QStringLiteral("jjdui/") + today())), QByteArray());
+    EXPECT_TRUE(readAll(path(QStringLiteral("jjcuo/") + today())).endsWith("\r\n"));
+    EXPECT_EQ(readAll(path(QStringLiteral("Lxcuo/") + today())), QByteArray("9-4=6\r\n"));
+}
+
+TEST_F(DrillWindow, EachRecordFileTakesTheDateOfItsOwnWriting)
+{
+    env().date = QDate(2008, 5, 12);
+    env().nextDates = {QDate(2008, 5, 13)};
+    open();
+    start();
+    answer(true);
+    click(ui->SpeedButton2);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lxdui/2008-5-12.txt"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lxcuo/2008-5-13.txt"))));
+}
+
+TEST_F(DrillWindow, AFailedSaveStopsAtItsFileAndKeepsTheOldOne)
+{
+    open();
+    start();
+    answer(true);
+
+    // No wrong-answers folder: the right list is written, then the error.
+    QDir(path(QStringLiteral("Lxcuo"))).removeRecursively();
+    click(ui->SpeedButton2);
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Lxdui/") + today())));
+    ASSERT_EQ(env().boxes.size(), 1);
+    EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+    EXPECT_TRUE(env().boxes[0].text.contains(QDir::toNativeSeparators(path(QStringLiteral("Lxcuo/") + today()))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Lxcuo"))));
+    QDir(dir.path()).mkdir(QStringLiteral("Lxcuo"));
+
+    // A disk that refuses the bytes: the day's earlier file stays whole.
+    const QString earlier = path(QStringLiteral("Lxdui/") + today());
+    writeAll(earlier, QByteArray(300, 'x'));
+    for (int i = 0; i < 40; ++i)
+        answer(true);
+    env().boxes.clear();
+    {
+        const FileSizeLimit full(100);
+        click(ui->SpeedButton2);
+    }
+    EXPECT_EQ(readAll(earlier), QByteArray(300, 'x'));
+    ASSERT_EQ(env().boxes.size(), 1);
+    EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(TotalCount, 41);
+}
