@@ -14,48 +14,72 @@ namespace platform {
 
 namespace {
 
-[[noreturn]] void cannotWrite(const QString &path)
+[[noreturn]] void cannotWrite(const QString &path, const QString &reason)
 {
-    throw WriteError(path);
+    throw WriteError(path, reason);
 }
 
-// Whether the file at path, if there is one, could be written where it is: a
+// 0 when the file at path, if there is one, could be written where it is: a
 // new file renamed over it would take its place whatever its own permissions
-// say. A folder at the path cannot.
-bool mayOverwrite(const QString &path)
+// say. Otherwise the errno of the refusal; a folder at the path is one.
+int overwriteRefusal(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? 0 : errno;
     ::close(fd);
-    return true;
+    return 0;
+}
+
+// Writes all of data; 0, or the errno of the write that was refused. A file
+// size limit first takes what fits and then refuses the rest.
+int writeFully(int fd, const QByteArray &data)
+{
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return EIO;
+        next += written;
+        left -= written;
+    }
+    return 0;
 }
 
 } // namespace
 
-FileError WriteError(const QString &path)
+FileError WriteError(const QString &path, const QString &reason)
 {
-    return FileError(QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path)));
+    QString text = QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        text += QStringLiteral("：") + reason;
+    return FileError(text);
 }
 
 void WriteWholeFile(const QString &path, const QByteArray &data)
 {
-    if (!mayOverwrite(path))
-        cannotWrite(path);
-    // Unbuffered: a buffered QSaveFile writes small files only when commit()
-    // flushes them, and it renames the new file into place even when that
-    // flush fails.
+    if (const int refusal = overwriteRefusal(path))
+        cannotWrite(path, qt_error_string(refusal));
+    // Unbuffered, and the bytes go straight to the file's handle: each write
+    // that the disk refuses gives its reason at once. fsync reports what the
+    // disk refuses late, which commit() would ignore.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        cannotWrite(path);
-    // A short count is a refusal without an error (a file size limit); fsync
-    // reports what the disk refuses late, which commit() would ignore.
-    if (file.write(data) != data.size() || ::fsync(file.handle()) != 0) {
+        cannotWrite(path, file.errorString());
+    int refusal = writeFully(file.handle(), data);
+    if (refusal == 0 && ::fsync(file.handle()) != 0)
+        refusal = errno;
+    if (refusal != 0) {
         file.cancelWriting();
-        cannotWrite(path);
+        cannotWrite(path, qt_error_string(refusal));
     }
     if (!file.commit())
-        cannotWrite(path);
+        cannotWrite(path, file.errorString());
 }
 
 } // namespace platform

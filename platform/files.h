@@ -12,12 +12,13 @@ namespace platform {
 // holds either all of its old bytes or all of the new ones. An existing file
 // keeps its permission bits.
 //
-// Throws FileError naming the file when the folder is missing or read-only,
-// a folder or a write-protected file is at the path, or the disk refuses any
-// of the bytes. The old file is then left as it was.
+// Throws FileError naming the file and the system's reason when the folder is
+// missing or read-only, a folder or a write-protected file is at the path, or
+// the disk refuses any of the bytes. The old file is then left as it was.
 void WriteWholeFile(const QString &path, const QByteArray &data);
 
-// The failure of a user file that cannot be written, naming the file.
-FileError WriteError(const QString &path);
+// The failure of a user file that cannot be written: "无法写入文件 "PATH"",
+// then "：" and the reason where the system gave one.
+FileError WriteError(const QString &path, const QString &reason = {});
 
 } // namespace platform

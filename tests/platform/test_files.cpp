@@ -36,9 +36,10 @@ QString refusal(const QString &path, const QByteArray &data)
     return QStringLiteral("<written>");
 }
 
-QString cannotWrite(const QString &path)
+// The file error for path, with the system's reason as the C locale words it.
+QString cannotWrite(const QString &path, const char *reason)
 {
-    return QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("无法写入文件 \"%1\"：%2").arg(QDir::toNativeSeparators(path), QLatin1String(reason));
 }
 
 class wholeFile : public testing::Test {
@@ -126,7 +127,7 @@ TEST_P(wholeFileRefusedBytes, AreAFileErrorAndKeepTheOldFile)
         FileSizeLimit limit(old.size());
         message = refusal(path, QByteArray(GetParam(), 'n'));
     }
-    EXPECT_EQ(message, cannotWrite(path));
+    EXPECT_EQ(message, cannotWrite(path, "File too large"));
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(entries(dir.path()), QStringList{"yd.qorv"});
 }
@@ -140,10 +141,8 @@ TEST_F(wholeFile, APlaceThatCannotTakeTheFileIsAFileErrorAndChangesNothing)
     // The folder is missing; or a folder, not empty, is at the file's path.
     const QString noFolder = dir.filePath(QStringLiteral("database/yd.qorv"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("yd.qorv/inner")));
-    for (const QString &bad : {noFolder, path}) {
-        SCOPED_TRACE(bad.toStdString());
-        EXPECT_EQ(refusal(bad, "new\r\n"), cannotWrite(bad));
-    }
+    EXPECT_EQ(refusal(noFolder, "new\r\n"), cannotWrite(noFolder, "No such file or directory"));
+    EXPECT_EQ(refusal(path, "new\r\n"), cannotWrite(path, "Is a directory"));
     EXPECT_EQ(entries(dir.path()), QStringList{"yd.qorv"});
     EXPECT_EQ(entries(path), QStringList{"inner"});
 }
@@ -172,7 +171,8 @@ TEST_F(wholeFile, PermissionBitsThatForbidTheWriteAreAFileErrorAndChangeNothing)
         messages = {refusal(inReadOnly, "new\r\n"), refusal(path, "new\r\n")};
     }
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0755), 0);
-    EXPECT_EQ(messages, QStringList({cannotWrite(inReadOnly), cannotWrite(path)}));
+    EXPECT_EQ(messages,
+              QStringList({cannotWrite(inReadOnly, "Permission denied"), cannotWrite(path, "Permission denied")}));
     EXPECT_EQ(readAll(inReadOnly), "old\r\n");
     EXPECT_EQ(entries(readOnly), QStringList{"yd.qorv"});
     EXPECT_EQ(readAll(path), "old\r\n");
