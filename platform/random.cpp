@@ -30,8 +30,10 @@ void SetRandSeed(std::uint32_t seed)
 
 int Random(int n)
 {
-    if (n <= 1)
+    if (n <= 1) {
+        next32(); // a draw advances the generator, also one with a single outcome
         return 0;
+    }
     // Lemire's multiply-and-reject: no bias for any n.
     const auto range = static_cast<std::uint32_t>(n);
     std::uint64_t m = static_cast<std::uint64_t>(next32()) * range;
