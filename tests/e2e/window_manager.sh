@@ -150,6 +150,23 @@ activity competition 200 260 792x573 664 500
 activity exam 552 260 792x573 749 540
 activity tips 376 452 792x573 704 520
 
+# The drill window put on top by its "▲": its message box lies above it.
+click_at "$MAIN" 376 108
+DRILL=$(wait_window 792x573) || e2e_fail "no practice window"
+sleep 0.3
+click_at "$DRILL" 726 28 # "▲"
+check "the drill window's ▲ puts it on top" wait_until on_top "$DRILL"
+click_at "$DRILL" 320 500 # 查看, with nothing answered: a message
+BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message box in the drill window"
+check "the message box lies above the on-top drill window" wait_until is_above "$BOX" "$DRILL"
+check "the message box belongs to the drill window" wait_until transient_for "$BOX" "$DRILL"
+xdotool key Return
+wait_closed "$BOX" || e2e_fail "the drill window's message box did not close"
+check "after the message the drill window is on top again" wait_until on_top "$DRILL"
+click_at "$DRILL" 664 500 # 离开
+wait_closed "$DRILL" || e2e_fail "the practice window did not close"
+check "after the on-top drill window the main window is on top again" wait_until on_top "$MAIN"
+
 # A message box of the tips window lies above it and above the main window.
 click_at "$MAIN" 376 452
 TIPSWIN=$(wait_window 792x573) || e2e_fail "no tips window"
