@@ -10,6 +10,7 @@
 //
 // Without a display it draws offscreen; QT_QPA_PLATFORM=xcb with DISPLAY set
 // draws on an X server.
+#include "benchenvironment.h"
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "tips/jiqiao.h"
@@ -27,23 +28,6 @@
 using namespace platform;
 
 namespace {
-
-// The program folder is the temporary one; boxes go to the terminal.
-class BenchEnvironment : public Environment {
-public:
-    explicit BenchEnvironment(QString folder) : folder_(std::move(folder)) {}
-    void showMessage(const QString &, const QString &text) override { report("message", text); }
-    void showError(const QString &, const QString &text) override { report("error", text); }
-    void playSound(const QString &) override {}
-    QString programFolder() override { return folder_; }
-
-private:
-    static void report(const char *kind, const QString &text)
-    {
-        std::fprintf(stderr, "%s: %s\n", kind, qPrintable(text));
-    }
-    QString folder_;
-};
 
 // Short sums as a child would note them, a Chinese tip now and then (two bytes
 // a character in GBK), and an empty line every so often.

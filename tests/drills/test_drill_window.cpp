@@ -335,6 +335,8 @@ TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
         {"division", 8, '/', 2, 4, "4", true, Right, "8/2=4"},
         {"largest number", 9, '*', 9, 81, "2147483647", false, Wrong, "9*9=2147483647"},
         {"too large", 9, '*', 9, 81, "2147483648", false, Error, ""},
+        {"pasted letters", 9, '*', 9, 81, "8a1", false, Error, ""},
+        {"pasted blank inside", 9, '*', 9, 81, "8 1", true, Error, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +369,7 @@ TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
         if (c.outcome == Error) {
             ASSERT_EQ(env().boxes.size(), 1);
             EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
-            EXPECT_EQ(env().boxes[0].text, QStringLiteral("'2147483648' is not a valid integer value."));
+            EXPECT_EQ(env().boxes[0].text, QStringLiteral("'%1' is not a valid integer value.").arg(c.typed));
         } else {
             EXPECT_TRUE(env().boxes.isEmpty());
         }

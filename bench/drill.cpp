@@ -1,0 +1,148 @@
+// The drill window: how long it takes to open against the main menu, how
+// long a confirmed answer takes over a thousand answers, and how much of a
+// core a running competition takes while nobody answers. Run by hand; not a
+// test. With QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server.
+//
+//   sumbly_drill [--idle SECONDS]    (20 by default)
+#include "app/belvani.h"
+#include "benchenvironment.h"
+#include "drills/lianxi.h"
+#include "platform/application.h"
+#include "ui_lianxi.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Milliseconds from creating a window to its first paint on the screen.
+template <class T>
+double openAndDraw(T *&form, const std::function<void()> &prepare = {})
+{
+    struct PaintSpy : QObject {
+        bool painted = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted = true;
+            return false;
+        }
+    } spy;
+    QElapsedTimer clock;
+    clock.start();
+    Application->CreateForm(form);
+    if (prepare)
+        prepare();
+    form->installEventFilter(&spy);
+    form->show();
+    while (!(spy.painted && form->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    form->removeEventFilter(&spy);
+    return ms;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the event loop for a while, as the program does between clicks.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int idleSeconds = 20;
+    if (argc == 3 && !std::strcmp(argv[1], "--idle"))
+        idleSeconds = std::atoi(argv[2]);
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: sumbly_drill [--idle SECONDS]\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->setTitle(QStringLiteral("Sumbly"));
+    QTemporaryDir folder;
+    Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
+
+    // The main menu, then the drill window as the menu opens it.
+    const double menuMs = openAndDraw(Form1);
+    settle(300);
+    std::vector<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        opens.push_back(openAndDraw(Form2, [] {
+            Form2->setCaption(QStringLiteral("口算练习篇"));
+            Form2->ui()->SpeedButton17->setText(QStringLiteral("重新练习"));
+        }));
+        delete std::exchange(Form2, nullptr);
+        settle(100);
+    }
+    std::printf("main menu, created to drawn:    %.1f ms\n", menuMs);
+    std::printf("drill window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", median(opens),
+                median(opens) / menuMs);
+
+    // A thousand answers, right and wrong by turns, each drawn before the next.
+    openAndDraw(Form2, [] { Form2->setCaption(QStringLiteral("口算练习篇")); });
+    Ui::TForm2 *ui = Form2->ui();
+    Form2->SpeedButton4Click(ui->SpeedButton4);
+    std::vector<double> handler;
+    std::vector<double> drawn;
+    for (int i = 0; i < 1000; ++i) {
+        ui->Edit1->setText(QString::number(lianxi::CurrentAnswer + i % 2));
+        QElapsedTimer clock;
+        clock.start();
+        Form2->SpeedButton15Click(ui->SpeedButton15);
+        handler.push_back(clock.nsecsElapsed() / 1e3);
+        QCoreApplication::processEvents();
+        drawn.push_back(clock.nsecsElapsed() / 1e3);
+    }
+    std::printf("confirm, handler:           median %.0f us, worst %.0f us\n", median(handler),
+                *std::max_element(handler.begin(), handler.end()));
+    std::printf("confirm, handler and drawn: median %.0f us, worst %.0f us\n", median(drawn),
+                *std::max_element(drawn.begin(), drawn.end()));
+    Form2->SpeedButton1Click(ui->SpeedButton1);
+    delete std::exchange(Form2, nullptr);
+
+    // A competition left alone.
+    openAndDraw(Form2, [] { Form2->setCaption(QStringLiteral("口算竞技篇")); });
+    Form2->SpeedButton4Click(Form2->ui()->SpeedButton4);
+    settle(1000);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    settle(idleSeconds * 1000);
+    const double share = (cpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
+    std::printf("running competition, %d s:  %.2f %% of one core (the menu's dog runs too)\n", idleSeconds,
+                share * 100);
+    delete std::exchange(Form2, nullptr);
+    delete std::exchange(Form1, nullptr);
+    return 0;
+}
