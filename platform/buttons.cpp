@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace platform {
 
@@ -66,32 +67,74 @@ void TSpeedButton::paintEvent(QPaintEvent *)
     if (caption.isEmpty() && !hasGlyph)
         return;
 
-    const QSize glyphSize = hasGlyph ? iconSize() : QSize();
+    const QSize glyph = hasGlyph ? iconSize() : QSize(0, 0);
     const QFontMetrics metrics(font());
-    const int textWidth = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
+    const QSize words = caption.isEmpty() ? QSize(0, 0) : QSize(metrics.horizontalAdvance(caption), metrics.height());
     const int spacing = hasGlyph && !caption.isEmpty() ? 4 : 0;
-    const int total = glyphSize.width() + spacing + textWidth;
-    int left = (area.width() - total) / 2;
-    if (down)
-        area.translate(1, 1);
-    if (hasGlyph) {
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        const QPixmap pixmap = icon().pixmap(glyphSize, devicePixelRatio(), mode);
-        painter.drawPixmap(area.x() + left, area.y() + (area.height() - glyphSize.height()) / 2, pixmap);
-        left += glyphSize.width() + spacing;
-    }
-    if (!caption.isEmpty()) {
-        const QRect textRect(area.x() + left, area.y(), textWidth + 1, area.height());
-        if (isEnabled()) {
-            painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, caption);
-        } else {
-            painter.setPen(QColor(255, 255, 255));
-            painter.drawText(textRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, caption);
-            painter.setPen(QColor(128, 128, 128));
-            painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, caption);
+    const bool across = layout_ == GlyphLeft || layout_ == GlyphRight;
+    const QSize block = across
+                            ? QSize(glyph.width() + spacing + words.width(), std::max(glyph.height(), words.height()))
+                            : QSize(std::max(glyph.width(), words.width()), glyph.height() + spacing + words.height());
+    QPoint at((area.width() - block.width()) / 2, (area.height() - block.height()) / 2);
+    if (margin_ >= 0) {
+        switch (layout_) {
+        case GlyphLeft:
+            at.setX(margin_);
+            break;
+        case GlyphRight:
+            at.setX(area.width() - margin_ - block.width());
+            break;
+        case GlyphTop:
+            at.setY(margin_);
+            break;
+        case GlyphBottom:
+            at.setY(area.height() - margin_ - block.height());
+            break;
         }
     }
+    if (down)
+        at += QPoint(1, 1);
+    // The glyph first on its side, then the caption.
+    QRect glyphRect, textRect;
+    if (across) {
+        const int glyphX = layout_ == GlyphLeft ? at.x() : at.x() + words.width() + spacing;
+        const int textX = layout_ == GlyphLeft ? at.x() + glyph.width() + spacing : at.x();
+        glyphRect = QRect(QPoint(glyphX, at.y() + (block.height() - glyph.height()) / 2), glyph);
+        textRect = QRect(textX, at.y(), words.width() + 1, block.height());
+    } else {
+        const int glyphY = layout_ == GlyphTop ? at.y() : at.y() + words.height() + spacing;
+        const int textY = layout_ == GlyphTop ? at.y() + glyph.height() + spacing : at.y();
+        glyphRect = QRect(QPoint(at.x() + (block.width() - glyph.width()) / 2, glyphY), glyph);
+        textRect = QRect(at.x() + (block.width() - words.width()) / 2, textY, words.width() + 1, words.height());
+    }
+    if (hasGlyph) {
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        painter.drawPixmap(glyphRect.topLeft(), icon().pixmap(glyph, devicePixelRatio(), mode));
+    }
+    if (!caption.isEmpty()) {
+        constexpr int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
+        if (isEnabled()) {
+            painter.setPen(palette().color(QPalette::ButtonText));
+            painter.drawText(textRect, flags, caption);
+        } else {
+            painter.setPen(QColor(255, 255, 255));
+            painter.drawText(textRect.translated(1, 1), flags, caption);
+            painter.setPen(QColor(128, 128, 128));
+            painter.drawText(textRect, flags, caption);
+        }
+    }
+}
+
+void TSpeedButton::setLayout(Layout layout)
+{
+    layout_ = layout;
+    update();
+}
+
+void TSpeedButton::setMargin(int margin)
+{
+    margin_ = margin;
+    update();
 }
 
 } // namespace platform

@@ -8,16 +8,28 @@ namespace platform {
 
 // A flat button: no background of its own, so the picture beneath shows
 // through; a caption and an optional glyph; a thin frame while the pointer is
-// over it; never takes the focus.
+// over it; never takes the focus. The glyph lies on the side of the caption
+// that the layout names; glyph and caption together are centred, or lie
+// margin pixels from that side.
 class TSpeedButton : public QAbstractButton, public Placement<TSpeedButton>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(Layout layout READ layout WRITE setLayout)
+    Q_PROPERTY(int margin READ margin WRITE setMargin)
 
 public:
+    enum Layout { GlyphLeft, GlyphRight, GlyphTop, GlyphBottom };
+    Q_ENUM(Layout)
+
     explicit TSpeedButton(QWidget *parent = nullptr);
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
+    Layout layout() const { return layout_; }
+    void setLayout(Layout layout);
+    // -1 centres glyph and caption.
+    int margin() const { return margin_; }
+    void setMargin(int margin);
     void setCursorIndex(int index);
     bool isHot() const { return hot_; }
 
@@ -33,6 +45,8 @@ protected:
 
 private:
     QColor fontColor_;
+    Layout layout_ = GlyphLeft;
+    int margin_ = -1;
     bool hot_ = false;
 };
 

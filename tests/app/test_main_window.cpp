@@ -92,6 +92,13 @@ TEST_F(MainWindow, StartsWithItsDesignState)
                        static_cast<QWidget *>(ui->SpeedButton8), static_cast<QWidget *>(ui->Image2)})
         EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << b->objectName().toStdString();
 
+    // The crowns' words are the buttons' own texts, for screen readers too.
+    const std::pair<QWidget *, const char *> crowns[] = {{ui->SpeedButton2, "口算练习"},
+                                                         {ui->SpeedButton3, "口算竞技"},
+                                                         {ui->SpeedButton4, "考场"},
+                                                         {ui->SpeedButton5, "技巧囊"}};
+    for (const auto &[button, words] : crowns)
+        EXPECT_EQ(static_cast<TSpeedButton *>(button)->text(), QString::fromUtf8(words));
     EXPECT_EQ(ui->SpeedButton1->toolTip(), QStringLiteral("你要离开吗？"));
     EXPECT_EQ(ui->SpeedButton1->font().pixelSize(), 16);
     EXPECT_TRUE(ui->SpeedButton1->font().bold());

@@ -163,6 +163,11 @@ TEST_F(DrillWindow, OpensReadyInItsDesignState)
     EXPECT_EQ(ui->RadioGroup1->itemText(), QStringLiteral("10"));
     EXPECT_EQ(ui->RadioGroup2->itemIndex(), 0);
     EXPECT_TRUE(bottomBarEnabled());
+    // The bottom bar's words are the buttons' own texts, for screen readers too.
+    EXPECT_EQ(ui->SpeedButton4->text(), QStringLiteral("开始"));
+    EXPECT_EQ(ui->SpeedButton3->text(), QStringLiteral("查看"));
+    EXPECT_EQ(ui->SpeedButton2->text(), QStringLiteral("保存"));
+    EXPECT_EQ(ui->SpeedButton1->text(), QStringLiteral("离开"));
 }
 
 TEST_F(DrillWindow, ComponentsLieWhereTheLayoutPutsThem)
