@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "ui_lianxi.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -608,4 +609,28 @@ TEST_F(DrillWindow, AFailedSaveStopsAtItsFileAndKeepsTheOldOne)
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(TotalCount, 41);
+}
+
+TEST_F(DrillWindow, WhatTheChildReadsReachesAScreenReader)
+{
+    open();
+    start();
+    pose(12, '+', 7, 19);
+    ui->Edit1->setText(QStringLiteral("19"));
+    confirm();
+    click(ui->SpeedButton3);
+    const auto spoken = [](QObject *object, QAccessible::Text kind) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+        return face ? face->text(kind) : QString();
+    };
+    EXPECT_EQ(spoken(ui->SpeedButton4, QAccessible::Name), QStringLiteral("开始"));
+    EXPECT_EQ(spoken(ui->SpeedButton17, QAccessible::Name), QStringLiteral("重新练习"));
+    EXPECT_EQ(spoken(ui->Label2, QAccessible::Name), QString::number(FirstOperand));
+    EXPECT_EQ(spoken(ui->Label11, QAccessible::Name), QStringLiteral("100分"));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(ui->ListBox1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->childCount(), 1);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), QStringLiteral("12+7=19"));
+    ui->Edit1->setText(QStringLiteral("42"));
+    EXPECT_EQ(spoken(ui->Edit1, QAccessible::Value), QStringLiteral("42"));
 }
