@@ -1,10 +1,23 @@
 #pragma once
-// The environment of the benchmarks: a program folder of their own, boxes
-// told on the terminal, no sounds.
+// What the benchmarks share: their environment (a program folder of their
+// own, boxes told on the terminal, no sounds) and a paint spy.
 #include "platform/environment.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <cstdio>
+
+// Tells whether the widget it watches has had a paint event.
+struct PaintSpy : QObject {
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
 
 class BenchEnvironment : public platform::Environment {
 public:

@@ -29,15 +29,7 @@ namespace {
 template <class T>
 double openAndDraw(T *&form, const std::function<void()> &prepare = {})
 {
-    struct PaintSpy : QObject {
-        bool painted = false;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted = true;
-            return false;
-        }
-    } spy;
+    PaintSpy spy;
     QElapsedTimer clock;
     clock.start();
     Application->CreateForm(form);

@@ -143,16 +143,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the tips window has no ListView1\n");
         return 2;
     }
-    // Drawn once the list's viewport has had its first paint event.
-    struct PaintSpy : QObject {
-        bool painted = false;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted = true;
-            return false;
-        }
-    } spy;
+    PaintSpy spy;
     list->viewport()->installEventFilter(&spy);
     Form3->show();
     QElapsedTimer patience;
