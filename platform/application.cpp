@@ -127,12 +127,16 @@ void TApplication::Terminate()
     exit(0);
 }
 
-void TApplication::Dispatch(const std::function<void()> &handler)
+bool TApplication::Dispatch(const std::function<void()> &handler)
 {
     try {
         handler();
+        return true;
+    } catch (const EAbort &) {
+        return false;
     } catch (const std::exception &error) {
         HandleException(error);
+        return false;
     }
 }
 
@@ -156,6 +160,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     // Handlers run through Dispatch; this is the last guard of the loop.
     try {
         return QApplication::notify(receiver, event);
+    } catch (const EAbort &) {
+        return true;
     } catch (const std::exception &error) {
         HandleException(error);
         return true;

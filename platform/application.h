@@ -52,8 +52,9 @@ public:
     void Restore();
     void Terminate();
 
-    // Runs one handler; a failure ends it with the standard error message.
-    void Dispatch(const std::function<void()> &handler);
+    // Runs one handler; a failure ends it with the standard error message,
+    // Abort() silently. Tells whether the handler ran to its end.
+    bool Dispatch(const std::function<void()> &handler);
     void HandleException(const std::exception &error);
 
     bool notify(QObject *receiver, QEvent *event) override;

@@ -17,6 +17,16 @@ private:
     std::string utf8_;
 };
 
+// Ends a handler silently: the user has been told already, or needs no word.
+class EAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "aborted"; }
+};
+[[noreturn]] inline void Abort()
+{
+    throw EAbort();
+}
+
 // A file that cannot be opened, read or written.
 class FileError : public Exception {
 public:

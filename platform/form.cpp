@@ -129,9 +129,10 @@ void TForm::moveEvent(QMoveEvent *event)
 
 void TForm::closeEvent(QCloseEvent *event)
 {
+    // A query that fails or aborts keeps the window open, as one that says no.
     bool canClose = true;
-    Application->Dispatch([&] { FormCloseQuery(this, canClose); });
-    if (!canClose) {
+    const bool answered = Application->Dispatch([&] { FormCloseQuery(this, canClose); });
+    if (!answered || !canClose) {
         event->ignore();
         return;
     }

@@ -172,7 +172,11 @@ void TEdit::inputMethodEvent(QInputMethodEvent *event)
 void TEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    Fire(OnExit, this);
+    // The box is left when the focus moves on within its window; a message
+    // box or another window taking the activation leaves the focus here.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        Fire(OnExit, this);
 }
 
 } // namespace platform

@@ -139,19 +139,39 @@ void TShape::setBrushStyle(Qt::BrushStyle style)
     update();
 }
 
+void TShape::setPenMode(PenMode mode)
+{
+    penMode_ = mode;
+    update();
+}
+
 void TShape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(penColor_, penWidth_, penStyle_);
-    painter.setPen(penStyle_ == Qt::NoPen ? QPen(Qt::NoPen) : pen);
-    painter.setBrush(brushStyle_ == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(brushColor_, brushStyle_));
     const qreal inset = penWidth_ / 2.0;
     const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    if (shape_ == Ellipse)
-        painter.drawEllipse(area);
-    else
-        painter.drawRect(area);
+    const auto draw = [&] {
+        if (shape_ == Ellipse)
+            painter.drawEllipse(area);
+        else
+            painter.drawRect(area);
+    };
+    if (brushStyle_ != Qt::NoBrush) {
+        painter.setRenderHint(QPainter::Antialiasing, brushStyle_ == Qt::SolidPattern);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(brushColor_, brushStyle_));
+        draw();
+    }
+    if (penStyle_ != Qt::NoPen) {
+        // A raster operation works on whole pixels: no smoothing then.
+        const bool merge = penMode_ == MergeNotPen;
+        painter.setRenderHint(QPainter::Antialiasing, !merge);
+        if (merge)
+            painter.setCompositionMode(QPainter::RasterOp_NotSourceOrDestination);
+        painter.setPen(QPen(penColor_, penWidth_, penStyle_));
+        painter.setBrush(Qt::NoBrush);
+        draw();
+    }
 }
 
 } // namespace platform

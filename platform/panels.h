@@ -79,10 +79,15 @@ class TShape : public QWidget, public Placement<TShape>, public GraphicControl {
     Q_PROPERTY(int penWidth READ penWidth WRITE setPenWidth)
     Q_PROPERTY(QColor brushColor READ brushColor WRITE setBrushColor)
     Q_PROPERTY(Qt::BrushStyle brushStyle READ brushStyle WRITE setBrushStyle)
+    Q_PROPERTY(PenMode penMode READ penMode WRITE setPenMode)
 
 public:
     enum Kind { Rectangle, Ellipse };
     Q_ENUM(Kind)
+    // How the outline meets what lies beneath: copied over it, or merged
+    // with the pen's inverse (beneath OR NOT pen).
+    enum PenMode { Copy, MergeNotPen };
+    Q_ENUM(PenMode)
 
     explicit TShape(QWidget *parent = nullptr);
 
@@ -98,12 +103,15 @@ public:
     void setBrushColor(const QColor &color);
     Qt::BrushStyle brushStyle() const { return brushStyle_; }
     void setBrushStyle(Qt::BrushStyle style);
+    PenMode penMode() const { return penMode_; }
+    void setPenMode(PenMode mode);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Kind shape_ = Rectangle;
+    PenMode penMode_ = Copy;
     QColor penColor_ = Qt::black;
     Qt::PenStyle penStyle_ = Qt::SolidLine;
     int penWidth_ = 1;

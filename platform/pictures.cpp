@@ -110,6 +110,18 @@ void TImage::setStretch(bool stretch)
     update();
 }
 
+void TImage::setHint(const QString &hint)
+{
+    hint_ = hint;
+    setToolTip(showHint_ ? hint_ : QString());
+}
+
+void TImage::setShowHint(bool show)
+{
+    showHint_ = show;
+    setToolTip(showHint_ ? hint_ : QString());
+}
+
 void TImage::setCursorIndex(int index)
 {
     SetControlCursor(this, index);

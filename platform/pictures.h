@@ -36,6 +36,11 @@ public:
     void setCursorIndex(int index);
     void setVisible(bool visible) override;
     bool Visible() const { return shown_; }
+    // The hint shows as a tooltip while it is switched on.
+    QString Hint() const { return hint_; }
+    void setHint(const QString &hint);
+    bool ShowHint() const { return showHint_; }
+    void setShowHint(bool show);
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -52,6 +57,8 @@ private:
     QString picture_;
     bool stretch_ = false;
     bool shown_ = true;
+    QString hint_;
+    bool showHint_ = false;
     QPixmap pixmap_; // the picture at the size it is drawn
 };
 
