@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace platform {
 
@@ -26,8 +27,7 @@ void TRadioGroup::setItems(const QStringList &items)
         buttons_.append(button);
         button->show();
     }
-    if (itemIndex_ >= items_.size())
-        itemIndex_ = -1;
+    // An index given before the items (the form sets it so) holds for them.
     setItemIndex(itemIndex_);
     applyColors();
     placeButtons();
@@ -35,9 +35,7 @@ void TRadioGroup::setItems(const QStringList &items)
 
 void TRadioGroup::setItemIndex(int index)
 {
-    if (index < -1 || index >= items_.size())
-        index = -1;
-    itemIndex_ = index;
+    itemIndex_ = std::max(index, -1);
     for (int i = 0; i < buttons_.size(); ++i) {
         buttons_[i]->setAutoExclusive(false);
         buttons_[i]->setChecked(i == index);
@@ -45,9 +43,14 @@ void TRadioGroup::setItemIndex(int index)
     }
 }
 
+int TRadioGroup::itemIndex() const
+{
+    return itemIndex_ < items_.size() ? itemIndex_ : -1;
+}
+
 QString TRadioGroup::itemText() const
 {
-    return itemIndex_ >= 0 ? items_.at(itemIndex_) : QString();
+    return items_.value(itemIndex());
 }
 
 void TRadioGroup::setColor(const QColor &color)

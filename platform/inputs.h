@@ -22,7 +22,8 @@ public:
 
     QStringList items() const { return items_; }
     void setItems(const QStringList &items);
-    int itemIndex() const { return itemIndex_; }
+    // The selected item, -1 for none.
+    int itemIndex() const;
     void setItemIndex(int index);
     QString itemText() const;
     QColor color() const { return color_; }

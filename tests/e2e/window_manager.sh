@@ -147,7 +147,7 @@ activity() {
 }
 activity practice 376 108 792x573 664 500
 activity competition 200 260 792x573 664 500
-activity exam 552 260 792x573 749 540
+activity exam 552 260 792x566 749 540
 activity tips 376 452 792x573 704 520
 
 # The drill window put on top by its "▲": its message box lies above it.
