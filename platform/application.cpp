@@ -19,8 +19,10 @@ namespace {
 // The typefaces that the forms name, mapped to the faces of this system.
 void mapFormFonts()
 {
-    const QStringList sans{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                           QStringLiteral("DejaVu Sans")};
+    // Latin letters and digits as narrow as the forms were laid out for
+    // (the exam's questions fill their labels), Chinese from the CJK face.
+    const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK SC"),
+                           QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")};
     // The serif face's digits first: its lines are about as high as the
     // forms' layouts expect, where the CJK serif faces' are a third higher.
     const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("Noto Serif CJK SC"),

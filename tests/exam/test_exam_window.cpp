@@ -171,6 +171,9 @@ TEST_F(ExamWindow, SlotsFollowTheNumberingAndTheGrid)
         EXPECT_EQ(Form4->SlotEdits[c.slot]->geometry(), QRect(104, 3, 89, 19));
         EXPECT_EQ(Form4->SlotMarks[c.slot]->geometry(), QRect(200, 0, 25, 25));
     }
+    // The widest question fits its label.
+    const QFontMetrics metrics(Form4->SlotLabels[0]->font());
+    EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("10000 × 10000=")), Form4->SlotLabels[0]->width());
     // Tab walks the answer boxes in slot order, then the page's name box.
     const auto nextTabStop = [](QWidget *from) {
         QWidget *next = from->nextInFocusChain();
