@@ -14,6 +14,7 @@ sumbly_packages=(
     fonts-noto-cjk fonts-arphic-ukai fonts-liberation2
     xvfb xauth xdotool
     openbox x11-utils x11-apps
+    dbus-daemon at-spi2-core python3-pyatspi
 )
 
 sumbly_install_missing() {
