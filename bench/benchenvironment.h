@@ -1,19 +1,37 @@
 #pragma once
 // What the benchmarks share: their environment (a program folder of their
-// own, boxes told on the terminal, no sounds) and a paint spy.
+// own, boxes told on the terminal, no sounds), a paint spy, and timing.
+#include "platform/application.h"
 #include "platform/environment.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
 
 #include <QEvent>
 #include <QObject>
 #include <QString>
 #include <cstdio>
 
-// Tells whether the widget it watches has had a paint event.
+// Tells whether a paint event came: to the widget it watches, or, when
+// installed on the application, to `within` or one of its descendants.
 struct PaintSpy : QObject {
+    QWidget *within = nullptr;
     bool painted = false;
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!within || (widget && (widget == within || within->isAncestorOf(widget))))
             painted = true;
         return false;
     }
@@ -34,3 +52,44 @@ private:
     }
     QString folder_;
 };
+
+// Milliseconds from creating a window to its first paint on the screen.
+template <class T>
+inline double openAndDraw(T *&form, const std::function<void()> &prepare = {})
+{
+    PaintSpy spy;
+    QElapsedTimer clock;
+    clock.start();
+    platform::Application->CreateForm(form);
+    if (prepare)
+        prepare();
+    spy.within = form;
+    qApp->installEventFilter(&spy);
+    form->show();
+    while (!(spy.painted && form->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    qApp->removeEventFilter(&spy);
+    return ms;
+}
+
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the event loop for a while, as the program does between clicks.
+inline void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

@@ -18,54 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace platform;
-
-namespace {
-
-// Milliseconds from creating a window to its first paint on the screen.
-template <class T>
-double openAndDraw(T *&form, const std::function<void()> &prepare = {})
-{
-    PaintSpy spy;
-    QElapsedTimer clock;
-    clock.start();
-    Application->CreateForm(form);
-    if (prepare)
-        prepare();
-    form->installEventFilter(&spy);
-    form->show();
-    while (!(spy.painted && form->windowHandle()->isExposed()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double ms = clock.nsecsElapsed() / 1e6;
-    form->removeEventFilter(&spy);
-    return ms;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs the event loop for a while, as the program does between clicks.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {

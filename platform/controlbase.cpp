@@ -27,13 +27,13 @@ void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width)
     const QColor dark(128, 128, 128);
     const QColor &topLeft = raised ? light : dark;
     const QColor &bottomRight = raised ? dark : light;
-    for (int i = 0; i < width; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(rect.topLeft(), rect.topRight());
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-        painter.drawLine(rect.topRight(), rect.bottomRight());
+    // One-pixel rectangles: filled where they meet what is repainted, where
+    // lines would be drawn whole however little of them shows.
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+        painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
         rect.adjust(1, 1, -1, -1);
     }
 }

@@ -1,0 +1,115 @@
+// The exam hall: how long its window takes to open against the main menu,
+// how long a paper of 100 questions and its marking take, and how much of a
+// core a running exam takes while nobody types. Run by hand; not a test.
+// With QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server.
+//
+//   sumbly_exam [--idle SECONDS]    (20 by default)
+#include "app/belvani.h"
+#include "benchenvironment.h"
+#include "exam/kaochang.h"
+#include "ui_kaochang.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+// Milliseconds that a handler takes, and with what it changed drawn.
+struct Timing {
+    double handler;
+    double drawn;
+};
+
+Timing timed(const std::function<void()> &handler)
+{
+    QElapsedTimer clock;
+    clock.start();
+    handler();
+    const double ms = clock.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    return {ms, clock.nsecsElapsed() / 1e6};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int idleSeconds = 20;
+    if (argc == 3 && !std::strcmp(argv[1], "--idle"))
+        idleSeconds = std::atoi(argv[2]);
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: sumbly_exam [--idle SECONDS]\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TApplication app(argc, argv);
+    Application->Initialize();
+    Application->setTitle(QStringLiteral("Sumbly"));
+    QTemporaryDir folder;
+    Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
+
+    const double menuMs = openAndDraw(Form1);
+    settle(300);
+    std::vector<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        opens.push_back(openAndDraw(Form4));
+        delete std::exchange(Form4, nullptr);
+        settle(100);
+    }
+    std::printf("main menu, created to drawn:   %.1f ms\n", menuMs);
+    std::printf("exam window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", median(opens),
+                median(opens) / menuMs);
+
+    // A hundred questions at range 10000, all four kinds.
+    openAndDraw(Form4);
+    Ui::TForm4 *ui = Form4->ui();
+    ui->RadioGroup3->setItemIndex(9);
+    ui->RadioGroup1->setItemIndex(8);
+    ui->RadioGroup2->setItemIndex(2);
+    std::vector<double> applies, appliesDrawn;
+    for (int i = 0; i < 20; ++i) {
+        ui->Panel3->show();
+        const Timing t = timed([&] { Form4->SpeedButton3Click(ui->SpeedButton3); });
+        applies.push_back(t.handler);
+        appliesDrawn.push_back(t.drawn);
+    }
+    std::printf("apply, 100 questions:   median %.2f ms, worst %.2f ms; drawn %.2f ms\n", median(applies),
+                *std::max_element(applies.begin(), applies.end()), median(appliesDrawn));
+
+    // The exam, left alone for a while, then handed in and marked.
+    Form4->SpeedButton5Click(ui->SpeedButton5);
+    for (int slot = 0; slot < 100; slot += 2)
+        Form4->SlotEdits[slot]->setText(QString::number(kaochang::PaperAnswers[slot]));
+    settle(1000);
+    // The exam's own clocks, the menu's dog stopped; then both.
+    const auto share = [idleSeconds] {
+        const double cpuBefore = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        settle(idleSeconds * 1000);
+        return (cpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9) * 100;
+    };
+    Form1->Timer1->setEnabled(false);
+    std::printf("running exam, first %d s: %.2f %% of one core (the runner over the time's words)\n", idleSeconds,
+                share());
+    // Most of an exam the runner is past the words beside the track.
+    for (int i = 0; i < 100; ++i)
+        Form4->Timer1Timer(Form4->Timer1);
+    std::printf("running exam, later:      %.2f %% of one core\n", share());
+    Form1->Timer1->setEnabled(true);
+    std::printf("  and the menu's dog:     %.2f %% of one core\n", share());
+    ui->Edit51->setText(QStringLiteral("bench"));
+    Form4->SpeedButton7Click(ui->SpeedButton7);
+    const Timing marking = timed([&] { Form4->SpeedButton6Click(ui->SpeedButton6); });
+    std::printf("marking, 100 slots:     %.2f ms; drawn %.2f ms (score %s)\n", marking.handler, marking.drawn,
+                qPrintable(ui->Label118->text()));
+    delete std::exchange(Form4, nullptr);
+    delete std::exchange(Form1, nullptr);
+    return 0;
+}
