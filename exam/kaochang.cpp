@@ -86,6 +86,7 @@ TForm4::TForm4(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm4
     // A sizeable frame with a title, a system menu and a minimise box.
     setWindowFlags(windowType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setOuterSize(QSize(800, 600));
     buildSlots(ui_->Panel2, 0);
     buildSlots(ui_->Panel54, 50);
 

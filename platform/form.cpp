@@ -96,6 +96,13 @@ int TForm::ShowModal()
     return modalResult_;
 }
 
+void TForm::setOuterSize(const QSize &outer)
+{
+    // Until the desktop has framed the window, a frame of the usual size.
+    outerSize_ = outer;
+    resize(outer - QSize(8, 34));
+}
+
 void TForm::centre()
 {
     if (const QScreen *s = screen()) {
@@ -122,6 +129,8 @@ void TForm::moveEvent(QMoveEvent *event)
 {
     if (awaitingFrame_ && frameGeometry().size() != size()) {
         awaitingFrame_ = false;
+        if (outerSize_.isValid())
+            resize(outerSize_ - (frameGeometry().size() - size()));
         centre();
     }
     QWidget::moveEvent(event);

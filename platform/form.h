@@ -28,6 +28,9 @@ public:
     int Top() const { return y(); }
     void setLeft(int left) { move(left, y()); }
     void setTop(int top) { move(x(), top); }
+    // A framed window's size with its frame; the window area follows the
+    // frame the desktop gives it.
+    void setOuterSize(const QSize &outer);
 
     // Shows the window modally; returns its modal result when it closes.
     int ShowModal();
@@ -67,6 +70,7 @@ private:
     bool lowered_ = false;
     bool placed_ = false;
     bool awaitingFrame_ = false;
+    QSize outerSize_;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;
 };

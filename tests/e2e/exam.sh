@@ -52,7 +52,7 @@ start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
 
 click_at "$MAIN" 552 260 # the exam hall's crown
-EXAM=$(wait_window 792x566) || fail "the exam window did not open"
+EXAM=$(wait_new_window "$MAIN") || fail "the exam window did not open"
 sleep 0.3
 click_at "$EXAM" 534 380 # the settings panel's 设置: ten questions, ten minutes, range 10, 加减
 click_at "$EXAM" 749 352 # 考试

@@ -77,6 +77,15 @@ centred_with_frame() {
     local dx=$((2 * (x - l) + w + l + r - sw)) dy=$((2 * (y - t) + h + t + b - sh))
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
 }
+# Whether a window with its frame has the given size.
+outer_size_is() {
+    local info w h l r t b
+    info=$(xwininfo -id "$1")
+    w=$(awk '/Width:/ {print $2}' <<<"$info")
+    h=$(awk '/Height:/ {print $2}' <<<"$info")
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [ $((w + l + r)) = "$2" ] && [ $((h + t + b)) = "$3" ]
+}
 main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
 
 # Waits until a test on the window holds, up to three seconds.
@@ -135,19 +144,26 @@ activity() {
         xdotool key Return
         wait_closed "$box" || e2e_fail "the $name message box did not close"
     fi
-    win=$(wait_window "$size") || e2e_fail "no $name window"
+    if [ "$size" = EXAM ]; then
+        win=$(wait_new_window "$MAIN") || e2e_fail "no $name window"
+    else
+        win=$(wait_window "$size") || e2e_fail "no $name window"
+    fi
     sleep 0.3
     shot "$name"
     check "the $name window lies above the on-top main window" wait_until is_above "$win" "$MAIN"
     check "the $name window belongs to the main window (one task-bar entry)" wait_until transient_for "$win" "$MAIN"
     check "the $name window opens centred, frame and all" wait_until centred_with_frame "$win"
+    if [ "$size" = EXAM ]; then
+        check "the exam window is 800 x 600 with its frame" wait_until outer_size_is "$win" 800 600
+    fi
     click_at "$win" "$close_x" "$close_y"
     wait_closed "$win" || e2e_fail "the $name window did not close"
     check "after the $name window the main window is on top again" wait_until on_top "$MAIN"
 }
 activity practice 376 108 792x573 664 500
 activity competition 200 260 792x573 664 500
-activity exam 552 260 792x566 749 540
+activity exam 552 260 EXAM 749 540
 activity tips 376 452 792x573 704 520
 
 # The drill window put on top by its "▲": its message box lies above it.
