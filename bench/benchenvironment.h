@@ -8,10 +8,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
 #include <vector>
@@ -92,4 +95,38 @@ inline void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The program's application object for a benchmark: offscreen unless a
+// display is set, the title set, and a program folder of its own.
+class BenchApplication {
+public:
+    // The platform is chosen before the application object exists.
+    BenchApplication(int &argc, char **argv) : app_((offscreenWithoutDisplay(), argc), argv)
+    {
+        platform::Application->Initialize();
+        platform::Application->setTitle(QStringLiteral("Sumbly"));
+        platform::Application->setEnvironment(std::make_unique<BenchEnvironment>(folder_.path()));
+    }
+    QString folder() const { return folder_.path(); }
+
+private:
+    static void offscreenWithoutDisplay()
+    {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    platform::TApplication app_;
+    QTemporaryDir folder_;
+};
+
+// "--idle SECONDS", 20 without it; -1 for arguments it does not know.
+inline int IdleSeconds(int argc, char **argv)
+{
+    if (argc == 1)
+        return 20;
+    if (argc == 3 && !std::strcmp(argv[1], "--idle"))
+        return std::atoi(argv[2]);
+    return -1;
 }

@@ -11,7 +11,6 @@
 #include "ui_lianxi.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -24,21 +23,12 @@ using namespace platform;
 
 int main(int argc, char *argv[])
 {
-    int idleSeconds = 20;
-    if (argc == 3 && !std::strcmp(argv[1], "--idle"))
-        idleSeconds = std::atoi(argv[2]);
-    else if (argc != 1) {
-        std::fprintf(stderr, "usage: sumbly_drill [--idle SECONDS]\n");
+    const int idleSeconds = IdleSeconds(argc, argv);
+    if (idleSeconds < 0) {
+        std::fprintf(stderr, "usage: %s [--idle SECONDS]\n", "sumbly_drill");
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->setTitle(QStringLiteral("Sumbly"));
-    QTemporaryDir folder;
-    Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
+    BenchApplication app(argc, argv);
 
     // The main menu, then the drill window as the menu opens it.
     const double menuMs = openAndDraw(Form1);

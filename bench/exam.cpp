@@ -9,7 +9,6 @@
 #include "exam/kaochang.h"
 #include "ui_kaochang.h"
 
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,21 +37,12 @@ Timing timed(const std::function<void()> &handler)
 
 int main(int argc, char *argv[])
 {
-    int idleSeconds = 20;
-    if (argc == 3 && !std::strcmp(argv[1], "--idle"))
-        idleSeconds = std::atoi(argv[2]);
-    else if (argc != 1) {
-        std::fprintf(stderr, "usage: sumbly_exam [--idle SECONDS]\n");
+    const int idleSeconds = IdleSeconds(argc, argv);
+    if (idleSeconds < 0) {
+        std::fprintf(stderr, "usage: %s [--idle SECONDS]\n", "sumbly_exam");
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-
-    TApplication app(argc, argv);
-    Application->Initialize();
-    Application->setTitle(QStringLiteral("Sumbly"));
-    QTemporaryDir folder;
-    Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
+    BenchApplication app(argc, argv);
 
     const double menuMs = openAndDraw(Form1);
     settle(300);
