@@ -139,10 +139,5 @@ wrong=$(check_records jjcuo no) || exit 1
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the competition window did not close"
 
-click_at "$MAIN" 712 468 # leave
-wait_program_end || fail "the program did not end"
-wait "$PROGRAM_PID"
-STATUS=$?
-PROGRAM_PID=
-[ "$STATUS" = 0 ] || fail "the program ended with status $STATUS"
+leave_program "$MAIN" || fail "$LEAVE_PROBLEM"
 echo "drill: ok"

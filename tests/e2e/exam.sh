@@ -100,10 +100,5 @@ echo "score: $score"
 
 click_at "$EXAM" 749 540 # 退出
 wait_closed "$EXAM" || fail "the exam window did not close"
-click_at "$MAIN" 712 468 # leave
-wait_program_end || fail "the program did not end"
-wait "$PROGRAM_PID"
-STATUS=$?
-PROGRAM_PID=
-[ "$STATUS" = 0 ] || fail "the program ended with status $STATUS"
+leave_program "$MAIN" || fail "$LEAVE_PROBLEM"
 echo "exam: ok"

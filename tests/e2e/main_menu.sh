@@ -25,9 +25,5 @@ xdotool mouseup 1
 sleep 0.2
 [ "$(window_position "$main")" = "39,33" ] || e2e_fail "dragged window at $(window_position "$main"), not 39,33"
 
-click_at "$main" 712 468   # the leave button, over the bird
-wait_program_end || e2e_fail "the program did not end after the leave button"
-wait "$PROGRAM_PID"
-status=$?
-[ "$status" -eq 0 ] || e2e_fail "the program ended with status $status"
+leave_program "$main" || e2e_fail "$LEAVE_PROBLEM"
 echo "main menu: ok"

@@ -89,11 +89,5 @@ echo "tips file ends with the new tip"
 click_at "$TIPSWIN" 604 384
 click_at "$TIPSWIN" 704 520
 wait_closed "$TIPSWIN" || fail "the tips window did not close"
-click_at "$MAIN" 712 468
-wait_program_end || fail "the program did not end"
-wait "$PROGRAM_PID"
-STATUS=$?
-PROGRAM_PID=
-[ "$STATUS" -lt 128 ] || fail "the program crashed while ending (status $STATUS)"
-[ "$STATUS" = 0 ] || fail "the program ended with status $STATUS"
+leave_program "$MAIN" || fail "$LEAVE_PROBLEM"
 echo "PASS"

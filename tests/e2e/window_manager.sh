@@ -228,11 +228,6 @@ click_at "$MAIN" 740 40
 check "a second click takes the main window off the top" wait_until not_on_top "$MAIN"
 check "the main window still keeps its native window" main_is_same
 
-click_at "$MAIN" 712 468 # leave
-wait_program_end || e2e_fail "the program did not end after the leave button"
-wait "$PROGRAM_PID"
-STATUS=$?
-PROGRAM_PID=
-[ "$STATUS" -eq 0 ] || e2e_fail "the program ended with status $STATUS"
+leave_program "$MAIN" || e2e_fail "$LEAVE_PROBLEM"
 [ "$FAILURES" -eq 0 ] || e2e_fail "$FAILURES checks failed"
 echo "window manager: ok"

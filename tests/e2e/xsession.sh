@@ -105,3 +105,21 @@ wait_program_end() {
     done
     return 1
 }
+
+# Leaves by the main menu's bird and waits for the program to end well;
+# otherwise fails with LEAVE_PROBLEM telling what went wrong.
+leave_program() {
+    local status
+    click_at "$1" 712 468
+    if ! wait_program_end; then
+        LEAVE_PROBLEM="the program did not end after the leave button"
+        return 1
+    fi
+    wait "$PROGRAM_PID"
+    status=$?
+    PROGRAM_PID=
+    if [ "$status" -ne 0 ]; then
+        LEAVE_PROBLEM="the program ended with status $status"
+        return 1
+    fi
+}
