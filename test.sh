@@ -9,8 +9,9 @@ sumbly_install_missing
 if [ "${1:-}" = --sanitize ]; then
     shift
     SUMBLY_BUILD="$SUMBLY_ROOT/build-sanitize"
-    # Unoptimised with debug information: quicker to build, clearer reports.
-    sumbly_build -DSUMBLY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+    # Unoptimised with debug information: quicker to build, clearer reports;
+    # the benchmarks are left out.
+    sumbly_build -DSUMBLY_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DSUMBLY_BENCH=OFF
     # Leaks are not looked for: LeakSanitizer needs ptrace, which sandboxes may refuse.
     export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:${ASAN_OPTIONS:-}"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
