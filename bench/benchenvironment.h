@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 #include <QEvent>
@@ -95,6 +96,19 @@ inline void settle(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The median of five openings of a window, each released after it was drawn.
+template <class T>
+inline double medianOpenMs(T *&form, const std::function<void()> &prepare = {})
+{
+    std::vector<double> opens;
+    for (int i = 0; i < 5; ++i) {
+        opens.push_back(openAndDraw(form, prepare));
+        delete std::exchange(form, nullptr);
+        settle(100);
+    }
+    return median(opens);
 }
 
 // The program's application object for a benchmark: offscreen unless a

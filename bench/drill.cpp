@@ -33,18 +33,12 @@ int main(int argc, char *argv[])
     // The main menu, then the drill window as the menu opens it.
     const double menuMs = openAndDraw(Form1);
     settle(300);
-    std::vector<double> opens;
-    for (int i = 0; i < 5; ++i) {
-        opens.push_back(openAndDraw(Form2, [] {
-            Form2->setCaption(QStringLiteral("口算练习篇"));
-            Form2->ui()->SpeedButton17->setText(QStringLiteral("重新练习"));
-        }));
-        delete std::exchange(Form2, nullptr);
-        settle(100);
-    }
+    const double drillMs = medianOpenMs(Form2, [] {
+        Form2->setCaption(QStringLiteral("口算练习篇"));
+        Form2->ui()->SpeedButton17->setText(QStringLiteral("重新练习"));
+    });
     std::printf("main menu, created to drawn:    %.1f ms\n", menuMs);
-    std::printf("drill window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", median(opens),
-                median(opens) / menuMs);
+    std::printf("drill window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", drillMs, drillMs / menuMs);
 
     // A thousand answers, right and wrong by turns, each drawn before the next.
     openAndDraw(Form2, [] { Form2->setCaption(QStringLiteral("口算练习篇")); });

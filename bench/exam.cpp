@@ -46,15 +46,9 @@ int main(int argc, char *argv[])
 
     const double menuMs = openAndDraw(Form1);
     settle(300);
-    std::vector<double> opens;
-    for (int i = 0; i < 5; ++i) {
-        opens.push_back(openAndDraw(Form4));
-        delete std::exchange(Form4, nullptr);
-        settle(100);
-    }
+    const double examMs = medianOpenMs(Form4);
     std::printf("main menu, created to drawn:   %.1f ms\n", menuMs);
-    std::printf("exam window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", median(opens),
-                median(opens) / menuMs);
+    std::printf("exam window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", examMs, examMs / menuMs);
 
     // A hundred questions at range 10000, all four kinds.
     openAndDraw(Form4);
