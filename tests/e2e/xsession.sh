@@ -7,21 +7,16 @@ e2e_fail() {
 }
 
 start_x() {
-    for n in $(seq 91 140); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 1 50); do
-            if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null
-    done
-    e2e_fail "no X server could be started"
+    # Xvfb picks a free display itself and writes its number once it listens.
+    local ready number=""
+    ready=$(mktemp -u)
+    mkfifo "$ready"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 120 number <"$ready"
+    rm -f "$ready"
+    [ -n "$number" ] || e2e_fail "no X server could be started"
+    export DISPLAY=":$number"
 }
 
 stop_all() {
