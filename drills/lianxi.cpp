@@ -151,8 +151,15 @@ void TForm2::SpeedButton4Click(QObject *)
     MakeDrillQuestion();
 }
 
-// Leave: the drill ends and the window closes.
+// Leave: the window closes, which ends the drill.
 void TForm2::SpeedButton1Click(QObject *)
+{
+    Close();
+}
+
+// The drill ends and leaves nothing for the next window, also when the
+// desktop closes the window (Alt+F4), with the results panel open or not.
+void TForm2::FormClose(QObject *)
 {
     Ui::TForm2 &u = *ui_;
     Answering = false;
@@ -172,7 +179,6 @@ void TForm2::SpeedButton1Click(QObject *)
     u.Label2->clear();
     u.Label3->clear();
     u.Edit1->clear();
-    Close();
 }
 
 // Restart, from the results.

@@ -23,6 +23,8 @@ public:
     platform::TTimer *Timer2 = nullptr;
 
     void FormCreate(QObject *Sender) override;
+    // Every close ends the drill as the leave does.
+    void FormClose(QObject *Sender) override;
     // Draws the next question and shows it.
     void MakeDrillQuestion();
     void SpeedButton4Click(QObject *Sender);

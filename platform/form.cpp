@@ -145,6 +145,7 @@ void TForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    Application->Dispatch([&] { FormClose(this); });
     event->accept();
     if (modalLoop_)
         modalLoop_->exit(0);

@@ -51,6 +51,9 @@ protected:
         Q_UNUSED(Sender);
         Q_UNUSED(canClose);
     }
+    // Runs once a close is accepted, however it came: the window's own
+    // leave, the desktop's close (Alt+F4) or the loss of its native window.
+    virtual void FormClose(QObject *Sender) { Q_UNUSED(Sender); }
 
     // Call after the layout is loaded: font sizes in forms are pixel heights.
     void finishLayout();

@@ -173,14 +173,18 @@ void TForm3::SpeedButton4Click(QObject *)
     ui_->Panel3->hide();
 }
 
-// Leaves, unless a tip is being added.
+// Leaves, unless a tip is being added (the close query says so).
 void TForm3::SpeedButton1Click(QObject *)
+{
+    Close();
+}
+
+void TForm3::FormCloseQuery(QObject *, bool &CanClose)
 {
     if (!ui_->Panel3->isHidden()) {
         ShowMessage(QStringLiteral("正在添加技巧，注意保存！"));
-        return;
+        CanClose = false;
     }
-    Close();
 }
 
 void TForm3::Label13Click(QObject *)

@@ -18,6 +18,8 @@ public:
     Ui::TForm3 *ui() const { return ui_.get(); }
 
     void FormCreate(QObject *Sender) override;
+    // Every close, by the leave or by the desktop, keeps the leave's rule.
+    void FormCloseQuery(QObject *Sender, bool &CanClose) override;
     // Rebuilds the tips list from the tip lines.
     void FillTipList();
     void ListView1Click(QObject *Sender);

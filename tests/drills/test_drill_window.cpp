@@ -501,31 +501,58 @@ TEST_F(DrillWindow, ResultsShowTheFiguresOfTheMomentAndCloseAgain)
     EXPECT_TRUE(Answering);
 }
 
-TEST_F(DrillWindow, LeaveEndsTheDrillForTheNextWindowToo)
+// The leave, and every other close: the desktop's (Alt+F4), also with the
+// results panel open, when the bottom bar cannot be reached.
+TEST_F(DrillWindow, EveryCloseEndsTheDrillForTheNextWindowToo)
 {
-    open(drills::CompetitionTitle);
-    click(ui->Label12);
-    click(ui->Label12); // no toggle
-    EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsStayOnTop);
-    start();
-    answer(true);
-    Form2->Timer1Timer(Form2->Timer1);
-    click(ui->SpeedButton1);
-    EXPECT_FALSE(Form2->isVisible());
-    EXPECT_FALSE(Answering);
-    EXPECT_EQ(TotalCount, 0);
-    EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsNormal);
-    EXPECT_FALSE(Form2->Timer1->Enabled());
-    EXPECT_FALSE(Form2->Timer2->Enabled());
-    for (QWidget *frame : Form2->frames())
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
-    EXPECT_TRUE(ui->Label2->text().isEmpty());
-    delete Form2;
+    struct Case {
+        const char *what;
+        bool resultsOpen;
+        std::function<void()> close;
+    };
+    const std::vector<Case> cases{
+        {"the leave", false, [&] { click(ui->SpeedButton1); }},
+        {"closed by the desktop", false, [&] { Form2->close(); }},
+        {"closed by the desktop over the results", true, [&] { Form2->close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        env().boxes.clear();
+        open(drills::CompetitionTitle);
+        click(ui->Label12);
+        click(ui->Label12); // no toggle
+        EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsStayOnTop);
+        start();
+        answer(true);
+        click(ui->SpeedButton2);
+        if (c.resultsOpen)
+            click(ui->SpeedButton3);
+        Form2->Timer1Timer(Form2->Timer1);
+        const QString rightFile = path(QStringLiteral("jjdui/") + today());
+        const QByteArray saved = readAll(rightFile);
+        EXPECT_FALSE(saved.isEmpty());
+        c.close();
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_FALSE(Answering);
+        EXPECT_EQ(TotalCount, 0);
+        EXPECT_EQ(RightCount, 0);
+        EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsNormal);
+        EXPECT_FALSE(Form2->Timer1->Enabled());
+        EXPECT_FALSE(Form2->Timer2->Enabled());
+        for (QWidget *frame : Form2->frames())
+            EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(ui->Label2->text().isEmpty());
+        delete Form2;
 
-    open();
-    click(ui->SpeedButton3);
-    click(ui->SpeedButton2);
-    EXPECT_EQ(boxTexts(), (QStringList{NothingAnswered, NothingAnswered}));
+        // The next window has nothing to show or save, and the day's files
+        // stay as the first window saved them.
+        open(drills::CompetitionTitle);
+        click(ui->SpeedButton3);
+        click(ui->SpeedButton2);
+        EXPECT_EQ(boxTexts().mid(1), (QStringList{NothingAnswered, NothingAnswered}));
+        EXPECT_EQ(readAll(rightFile), saved);
+        delete Form2;
+    }
 }
 
 TEST_F(DrillWindow, SavesBothListsAsTheDaysRecordFilesOfItsMode)

@@ -86,6 +86,7 @@ outer_size_is() {
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     [ $((w + l + r)) = "$2" ] && [ $((h + t + b)) = "$3" ]
 }
+shows() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$1"; }
 main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
 
 # Waits until a test on the window holds, up to three seconds.
@@ -213,6 +214,55 @@ shot restored
 click_at "$TIPSWIN" 704 520 # "谢谢，再见"
 wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
 check "after minimising the main window is on top again" wait_until on_top "$MAIN"
+
+# Alt+F4, the desktop's own close, keeps each window's rules. A drill window
+# closed so ends its drill: the next one has nothing to save, and the day's
+# records stay as they were saved.
+FOLDER="$WORK_DIR/sumbly"
+rm -f "$FOLDER"/Lxdui/* "$FOLDER"/Lxcuo/*
+click_at "$MAIN" 376 108
+DRILL=$(wait_window 792x573) || e2e_fail "no practice window"
+sleep 0.3
+click_at "$DRILL" 144 500 # 开始
+click_at "$DRILL" 656 255 # into the answer box
+xdotool type --delay 40 "7"
+xdotool key Return
+click_at "$DRILL" 496 500 # 保存
+BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message after the save"
+xdotool key Return
+wait_closed "$BOX" || e2e_fail "the save's message box did not close"
+RECORDS=$(cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt 2>/dev/null | od -An -tx1)
+[ -n "$RECORDS" ] || e2e_fail "the practice saved no answer line"
+xdotool windowactivate --sync "$DRILL" 2>/dev/null
+xdotool key alt+F4
+wait_closed "$DRILL" || e2e_fail "Alt+F4 did not close the practice window"
+click_at "$MAIN" 376 108
+DRILL=$(wait_window 792x573) || e2e_fail "no second practice window"
+sleep 0.3
+click_at "$DRILL" 496 500 # 保存, with nothing answered in this window
+BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message after the second save"
+xdotool key Return
+wait_closed "$BOX" || e2e_fail "the second save's message box did not close"
+check "a drill closed by Alt+F4 leaves nothing for the next window to save" \
+    test "$(cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt 2>/dev/null | od -An -tx1)" = "$RECORDS"
+click_at "$DRILL" 664 500 # 离开
+wait_closed "$DRILL" || e2e_fail "the practice window did not close"
+
+# The tips window refuses Alt+F4 while a tip is being typed, as its leave does.
+click_at "$MAIN" 376 452
+TIPSWIN=$(wait_window 792x573) || e2e_fail "no tips window"
+sleep 0.3
+click_at "$TIPSWIN" 576 520 # "技巧添加"
+click_at "$TIPSWIN" 400 200 # into the input
+xdotool type --delay 40 "abc"
+xdotool key alt+F4
+BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || e2e_fail "Alt+F4 on the tips window gave no message"
+xdotool key Return
+wait_closed "$BOX" || e2e_fail "the tips window's refusal did not close"
+check "Alt+F4 leaves the tips window open while a tip is being typed" shows "$TIPSWIN"
+click_at "$TIPSWIN" 604 384 # "返回查看"
+click_at "$TIPSWIN" 704 520 # "谢谢，再见"
+wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
 
 # The minus sign of the main window, then back from the task bar.
 click_at "$MAIN" 740 104

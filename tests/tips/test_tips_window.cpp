@@ -332,6 +332,8 @@ TEST_F(tipsWindow, StatesFollowTheButtons)
     const auto another = [&] { click(ui->SpeedButton6); };
     const auto back = [&] { click(ui->SpeedButton4); };
     const auto leave = [&] { click(ui->SpeedButton1); };
+    // Alt+F4 or the desktop's close: a close event from outside the window.
+    const auto closeFromDesktop = [&] { Form3->close(); };
     // clang-format off
     const std::vector<Step> steps{
         {"viewing: add", add, Shown, true, "", {}},
@@ -339,9 +341,11 @@ TEST_F(tipsWindow, StatesFollowTheButtons)
         {"adding: add again loses the text", add, Shown, true, "", {}},
         {"adding: save nothing", save, Shown, true, "", {NothingTyped}},
         {"adding: leave", leave, Shown, true, "", {StillAdding}},
+        {"adding: close from the desktop", closeFromDesktop, Shown, true, "", {StillAdding}},
         {"adding: another", [&] { type("zz"); another(); }, Shown, true, "", {}},
         {"adding: save", [&] { type("abc"); save(); }, Shown, false, "abc", {Saved}},
         {"saved: leave", leave, Shown, false, "abc", {StillAdding}},
+        {"saved: close from the desktop", closeFromDesktop, Shown, false, "abc", {StillAdding}},
         {"saved: add", add, Shown, false, "", {}},
         {"saved: save is off", [&] { type("x"); save(); }, Shown, false, "x", {}},
         {"saved: another", another, Shown, true, "", {}},
@@ -366,7 +370,7 @@ TEST_F(tipsWindow, StatesFollowTheButtons)
     // Viewing: leave closes the window.
     leave();
     EXPECT_FALSE(Form3->isVisible());
-    EXPECT_EQ(env().boxes.size(), 5);
+    EXPECT_EQ(env().boxes.size(), 7);
 }
 
 TEST_F(tipsWindow, EnterTypesNothingInTheInput)
