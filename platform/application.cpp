@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/form.h"
 #include "platform/random.h"
 
@@ -75,6 +76,8 @@ QString TApplication::programPath(const QString &relative)
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString folder = programFolder();
+    if (folder.isEmpty())
+        throw OpenError(path, QStringLiteral("找不到程序所在的文件夹"));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + path;
@@ -190,6 +193,8 @@ void Randomize()
 
 void PlayProgramSound(const QString &relativePath)
 {
+    if (Application->programFolder().isEmpty())
+        return;
     Application->environment().playSound(Application->programPath(relativePath));
 }
 

@@ -33,7 +33,9 @@ public:
     std::unique_ptr<Environment> setEnvironment(std::unique_ptr<Environment> environment);
 
     QString programFolder();
-    // The program folder joined with a relative path; "\" and "/" both separate folders.
+    // The program folder joined with a relative path; "\" and "/" both separate
+    // folders. Throws FileError when the program folder is unknown: a data
+    // path is never taken from elsewhere.
     QString programPath(const QString &relative);
 
     // Creates a window; `ref` names it before its creation handler runs. The
@@ -80,7 +82,8 @@ void ShowMessage(const QString &text);
 // Seeds the program's random generator from the environment's fine-grained
 // clock (its low 32 bits).
 void Randomize();
-// Plays a sound of the program folder ("Sound\dui.wav") and returns at once.
+// Plays a sound of the program folder ("Sound\dui.wav") and returns at once;
+// without a program folder, nothing.
 void PlayProgramSound(const QString &relativePath);
 
 // Runs an event handler if one is bound.

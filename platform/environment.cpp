@@ -1,6 +1,7 @@
 #include "platform/environment.h"
 
 #include "platform/application.h"
+#include "platform/programfolder.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
@@ -78,7 +79,7 @@ QLocale Environment::locale()
 
 QString Environment::programFolder()
 {
-    return QCoreApplication::applicationDirPath();
+    return ExecutableFolder();
 }
 
 } // namespace platform

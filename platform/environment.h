@@ -24,7 +24,8 @@ public:
     virtual std::uint64_t clockTicks();
     virtual QDate today();
     virtual QLocale locale();
-    // The folder that holds the executable.
+    // The folder that holds the executable, as a path for the file functions
+    // (ExecutableFolder); empty when it cannot be found.
     virtual QString programFolder();
 };
 

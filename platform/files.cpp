@@ -1,8 +1,8 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/programfolder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -13,6 +13,14 @@
 namespace platform {
 
 namespace {
+
+FileError fileError(const QString &failure, const QString &path, const QString &reason)
+{
+    QString text = QStringLiteral("%1 \"%2\"").arg(failure, ShownPath(path));
+    if (!reason.isEmpty())
+        text += QStringLiteral("：") + reason;
+    return FileError(text);
+}
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason)
 {
@@ -53,12 +61,14 @@ int writeFully(int fd, const QByteArray &data)
 
 } // namespace
 
+FileError OpenError(const QString &path, const QString &reason)
+{
+    return fileError(QStringLiteral("无法打开文件"), path, reason);
+}
+
 FileError WriteError(const QString &path, const QString &reason)
 {
-    QString text = QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(path));
-    if (!reason.isEmpty())
-        text += QStringLiteral("：") + reason;
-    return FileError(text);
+    return fileError(QStringLiteral("无法写入文件"), path, reason);
 }
 
 void WriteWholeFile(const QString &path, const QByteArray &data)

@@ -17,8 +17,11 @@ namespace platform {
 // the disk refuses any of the bytes. The old file is then left as it was.
 void WriteWholeFile(const QString &path, const QByteArray &data);
 
-// The failure of a user file that cannot be written: "无法写入文件 "PATH"",
-// then "：" and the reason where the system gave one.
+// The failure of a user file that cannot be opened: "无法打开文件 "PATH"",
+// then "：" and the reason where there is one. PATH as the user reads it
+// (ShownPath).
+FileError OpenError(const QString &path, const QString &reason = {});
+// The same for a file that cannot be written: "无法写入文件 "PATH"".
 FileError WriteError(const QString &path, const QString &reason = {});
 
 } // namespace platform

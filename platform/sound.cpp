@@ -1,6 +1,7 @@
 #include "platform/sound.h"
 
-#include <QCoreApplication>
+#include "platform/programfolder.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -19,10 +20,15 @@ void SoundPlayer::play(const QString &path)
     if (!loaded_) {
         // The sound module lies beside the program; without it the program is silent.
         loaded_ = true;
-        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libsumbly_sound"));
-        playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
-        if (!playFunction_)
-            qWarning("No sound: %s", qUtf8Printable(module.errorString()));
+        const QString folder = ExecutableFolder();
+        if (folder.isEmpty()) {
+            qWarning("No sound: the program's folder is unknown");
+        } else {
+            QLibrary module(folder + QStringLiteral("/libsumbly_sound"));
+            playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
+            if (!playFunction_)
+                qWarning("No sound: %s", qUtf8Printable(module.errorString()));
+        }
     }
     if (playFunction_)
         playFunction_(path);

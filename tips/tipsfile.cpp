@@ -4,7 +4,6 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,14 +14,9 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-QString shownPath(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 [[noreturn]] void cannotRead(const QString &path)
 {
-    throw platform::FileError(QStringLiteral("无法打开文件 \"%1\"").arg(shownPath(path)));
+    throw platform::OpenError(path);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ sumbly_packages=(
     qt6-translations-l10n libqt6svg6
     libgtest-dev
     fonts-noto-cjk fonts-arphic-ukai fonts-liberation2
-    xvfb xauth xdotool
+    xvfb xauth xdotool locales
     openbox x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi
 )

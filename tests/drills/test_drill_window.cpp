@@ -638,6 +638,19 @@ TEST_F(DrillWindow, AFailedSaveStopsAtItsFileAndKeepsTheOldOne)
     EXPECT_EQ(TotalCount, 41);
 }
 
+TEST_F(DrillWindow, WithoutAProgramFolderTheSaveFailsAndWritesNothing)
+{
+    open();
+    start();
+    answer(true);
+    env().folder.clear();
+    click(ui->SpeedButton2);
+    ASSERT_EQ(env().boxes.size(), 1);
+    EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
+    EXPECT_EQ(env().boxes[0].text, QStringLiteral("无法打开文件 \"Lxdui/%1\"：找不到程序所在的文件夹.").arg(today()));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Lxdui/") + today()));
+}
+
 TEST_F(DrillWindow, WhatTheChildReadsReachesAScreenReader)
 {
     open();

@@ -33,8 +33,9 @@ copy_program_folder() {
     PROGRAM="$WORK_DIR/sumbly/$(basename "$1")"
 }
 
+# Starts $PROGRAM; arguments VAR=VALUE go to its environment alone.
 start_program() {
-    (cd / && exec env QT_QPA_PLATFORM=xcb "$PROGRAM") >"$WORK_DIR/program.log" 2>&1 &
+    (cd / && exec env QT_QPA_PLATFORM=xcb "$@" "$PROGRAM") >"$WORK_DIR/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 
