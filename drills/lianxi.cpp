@@ -27,6 +27,8 @@ QString OperatorText;
 
 std::int64_t DrillScore = 0;
 
+drills::RecordLedger RecordsWritten;
+
 } // namespace lianxi
 
 using namespace lianxi;
@@ -360,8 +362,10 @@ void TForm2::SpeedButton16Click(QObject *)
     u.Panel2->hide();
 }
 
-// Saves both lists as the day's record files of the drill's mode. Each file
-// is written whole or not at all, and takes the date of its own writing.
+// Saves both lists as the day's record files of the drill's mode, in place
+// of what this run saved there before; lines that another run of the
+// program saved stay. Each file is written whole or not at all, and takes
+// the date of its own writing.
 void TForm2::SpeedButton2Click(QObject *)
 {
     Ui::TForm2 &u = *ui_;
@@ -375,7 +379,7 @@ void TForm2::SpeedButton2Click(QObject *)
     const auto recordPath = [](const QString &folder) {
         return Application->programPath(folder + drills::RecordFileName(TodayFileText()));
     };
-    drills::WriteRecordFile(recordPath(folders->right), u.ListBox1->Lines());
-    drills::WriteRecordFile(recordPath(folders->wrong), u.ListBox2->Lines());
+    RecordsWritten.Write(recordPath(folders->right), u.ListBox1->Lines());
+    RecordsWritten.Write(recordPath(folders->wrong), u.ListBox2->Lines());
     ShowMessage(QStringLiteral("保存完成！"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The drill window: practice and competition, told apart by the mode title
 // that the main menu sets as the window's caption.
+#include "drills/records.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/framecycle.h"
@@ -81,5 +82,9 @@ extern QString OperatorText;
 
 // The score of the last results shown, in ten-thousandths of a point.
 extern std::int64_t DrillScore;
+
+// The record lines this run of the program saved, which its next save to
+// the same file replaces.
+extern drills::RecordLedger RecordsWritten;
 
 } // namespace lianxi

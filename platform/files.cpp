@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/filelock.h"
 #include "platform/programfolder.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -64,6 +66,58 @@ int writeFully(int fd, const QByteArray &data)
 FileError OpenError(const QString &path, const QString &reason)
 {
     return fileError(QStringLiteral("无法打开文件"), path, reason);
+}
+
+bool FileBytes::missing() const
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
+QString FileBytes::reason() const
+{
+    return error == 0 ? QString() : qt_error_string(error);
+}
+
+FileBytes ReadWholeFile(const QString &path)
+{
+    // Not blocking: a pipe at the path gives what it has, if anything.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {{}, errno};
+    FileBytes read;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        read.data.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            read.error = errno; // a folder at the path gives EISDIR here
+            read.data.clear();
+            break;
+        }
+        if (got == 0)
+            break;
+        read.data.append(buffer, got);
+    }
+    ::close(fd);
+    return read;
+}
+
+void RewriteWholeFile(const QString &path, const QString &holds,
+                      const std::function<QByteArray(const std::optional<QByteArray> &now)> &change)
+{
+    const FolderLock lock(path);
+    FileBytes now = ReadWholeFile(path);
+    std::optional<QByteArray> base;
+    if (!now.missing()) {
+        if (now.error != 0)
+            throw WriteError(path, QStringLiteral("读不出这个文件（%1），保存会丢掉其中的%2").arg(now.reason(), holds));
+        base = std::move(now.data);
+    }
+    WriteWholeFile(path, change(base));
 }
 
 FileError WriteError(const QString &path, const QString &reason)

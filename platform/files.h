@@ -1,9 +1,12 @@
 #pragma once
-// Writing the user's files (tips, records), each rewritten whole.
+// Reading and writing the user's files (tips, records), each rewritten whole.
 #include "platform/errors.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -23,5 +26,30 @@ void WriteWholeFile(const QString &path, const QByteArray &data);
 FileError OpenError(const QString &path, const QString &reason = {});
 // The same for a file that cannot be written: "无法写入文件 "PATH"".
 FileError WriteError(const QString &path, const QString &reason = {});
+
+// The bytes of a whole file, or why they could not be read.
+struct FileBytes {
+    QByteArray data;
+    // 0 when the file was read; otherwise the errno of the failure.
+    int error = 0;
+
+    // Nothing is at the path, or a folder on the way to it is missing.
+    bool missing() const;
+    // The system's reason for the failure, in the user's language.
+    QString reason() const;
+};
+
+// Reads the whole file at path; a folder at the path is a failure.
+FileBytes ReadWholeFile(const QString &path);
+
+// Saves a user file that is made from what it holds now, while another copy
+// of the program may do the same: under the FolderLock of the file, reads it
+// and writes whole (WriteWholeFile) what change makes of its bytes, none
+// when no file is there. Throws FileError and writes nothing when the file
+// is there but cannot be read, since the save would lose what it holds; the
+// text says so, naming the file, what it holds (holds, "技巧") and the
+// system's reason. Other failures are those of WriteWholeFile.
+void RewriteWholeFile(const QString &path, const QString &holds,
+                      const std::function<QByteArray(const std::optional<QByteArray> &now)> &change);
 
 } // namespace platform

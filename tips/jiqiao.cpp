@@ -1,11 +1,8 @@
 #include "tips/jiqiao.h"
 
-#include "platform/errors.h"
-#include "platform/files.h"
 #include "tips/tipsfile.h"
 #include "ui_jiqiao.h"
 
-#include <QFileInfo>
 #include <charconv>
 
 using namespace platform;
@@ -81,14 +78,7 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     TipIndex = 0;
-    const QString path = Application->programPath(TipsPath);
-    try {
-        AddTipLines(ui_->ListBox1, tips::ReadTipsFile(path));
-    } catch (const FileError &) {
-        // Only a missing file may be made anew.
-        tipsFileUnread_ = QFileInfo::exists(path);
-        throw;
-    }
+    AddTipLines(ui_->ListBox1, tips::ReadTipsFile(Application->programPath(TipsPath)));
     FillTipList();
 }
 
@@ -136,9 +126,11 @@ void TForm3::Memo2KeyPress(QObject *, QChar &Key)
         Key = QChar();
 }
 
-// Saves the input as a new tip. The file is written first, so a failed write
-// leaves the tips as they were and a later save adds the tip once. A file
-// that could not be read at creation is never written.
+// Saves the input as a new tip at the end of the file as it is now: tips
+// that another copy of the program saved since the opening stay, and show
+// here too. The file is written first, so a failed save leaves the tips as
+// they were and a later save adds the tip once. A file that is there but
+// cannot be read is never written.
 void TForm3::SpeedButton5Click(QObject *)
 {
     const QString input = ui_->Memo2->text();
@@ -146,14 +138,10 @@ void TForm3::SpeedButton5Click(QObject *)
         ShowMessage(QStringLiteral("你还没有输入技巧内容，请输入！"));
         return;
     }
-    const QString path = Application->programPath(TipsPath);
-    if (tipsFileUnread_)
-        throw WriteError(path);
-    const tips::TipLine tip = tips::NewTip(input);
-    QList<tips::TipLine> lines = TipLines(ui_->ListBox1);
-    lines.append(tip);
-    tips::WriteTipsFile(path, lines);
-    AddTipLine(ui_->ListBox1, tip);
+    QList<tips::TipLine> written =
+        tips::AddTip(Application->programPath(TipsPath), TipLines(ui_->ListBox1), tips::NewTip(input));
+    ui_->ListBox1->Clear();
+    AddTipLines(ui_->ListBox1, std::move(written));
     FillTipList();
     ShowMessage(QStringLiteral("保存完成！"));
     ui_->SpeedButton5->setEnabled(false);

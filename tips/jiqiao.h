@@ -34,9 +34,6 @@ public:
 
 private:
     std::unique_ptr<Ui::TForm3> ui_;
-    // The tips file was there at creation but could not be read: a save
-    // would replace tips that the window never saw, so it is refused.
-    bool tipsFileUnread_ = false;
 };
 
 extern TForm3 *Form3;

@@ -4,20 +4,12 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace tips {
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
-
-[[noreturn]] void cannotRead(const QString &path)
-{
-    throw platform::OpenError(path);
-}
 
 } // namespace
 
@@ -91,18 +83,21 @@ TipLine NewTip(const QString &input)
 
 QList<TipLine> ReadTipsFile(const QString &path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        cannotRead(path);
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        cannotRead(path);
-    return ParseTips(data);
+    const platform::FileBytes read = platform::ReadWholeFile(path);
+    if (read.error != 0)
+        throw platform::OpenError(path, read.reason());
+    return ParseTips(read.data);
 }
 
-void WriteTipsFile(const QString &path, const QList<TipLine> &lines)
+QList<TipLine> AddTip(const QString &path, const QList<TipLine> &shown, const TipLine &tip)
 {
-    platform::WriteWholeFile(path, ComposeTips(lines));
+    QList<TipLine> lines;
+    platform::RewriteWholeFile(path, QStringLiteral("技巧"), [&](const std::optional<QByteArray> &now) {
+        lines = now ? ParseTips(*now) : shown;
+        lines.append(tip);
+        return ComposeTips(lines);
+    });
+    return lines;
 }
 
 } // namespace tips

@@ -34,11 +34,16 @@ QByteArray ComposeTips(const QList<TipLine> &lines);
 // back whole as one line.
 TipLine NewTip(const QString &input);
 
-// Reads the whole file; throws platform::FileError when it cannot be read.
+// Reads the whole file; throws platform::FileError with the system's reason
+// when it cannot be read, a missing file included.
 QList<TipLine> ReadTipsFile(const QString &path);
-// Replaces the file whole in one step (platform::WriteWholeFile), so a failed
-// write leaves the old one as it was; throws platform::FileError when it
-// cannot be written.
-void WriteTipsFile(const QString &path, const QList<TipLine> &lines);
+
+// Saves a new tip at the end of the file as it is now, so that the tips that
+// another copy of the program saved meanwhile stay (platform::
+// RewriteWholeFile); where no file is there, after the lines shown. Returns
+// the lines written. Throws platform::FileError when the file is there but
+// cannot be read, or cannot be written; a failed save leaves the old file as
+// it was.
+QList<TipLine> AddTip(const QString &path, const QList<TipLine> &shown, const TipLine &tip);
 
 } // namespace tips

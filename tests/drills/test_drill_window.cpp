@@ -40,6 +40,7 @@ protected:
         // The drill as the program starts it.
         Answering = false;
         RightCount = WrongCount = TotalCount = 0;
+        RecordsWritten = {};
     }
 
     void TearDown() override
@@ -594,6 +595,31 @@ TEST_F(DrillWindow, SavesBothListsAsTheDaysRecordFilesOfItsMode)
     EXPECT_EQ(readAll(path(QStringLiteral("Lxcuo/") + today())), QByteArray("9-4=6\r\n"));
 }
 
+TEST_F(DrillWindow, ASaveKeepsTheRecordLinesOfOtherCopiesOfTheProgram)
+{
+    // An earlier run saved today; this one saves twice, and another copy
+    // saves between the two.
+    const QString right = path(QStringLiteral("Lxdui/") + today());
+    const QString wrong = path(QStringLiteral("Lxcuo/") + today());
+    writeAll(right, "5+5=10\r\n");
+    writeAll(wrong, "3+3=7\r\n");
+    open();
+    start();
+    pose(12, '+', 7, 19);
+    answer(true);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(readAll(right), "5+5=10\r\n12+7=19\r\n");
+    EXPECT_EQ(readAll(wrong), "3+3=7\r\n");
+
+    writeAll(right, "5+5=10\r\n12+7=19\r\n8+8=16\r\n");
+    pose(9, '-', 4, 5);
+    answer(false);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(readAll(right), "5+5=10\r\n8+8=16\r\n12+7=19\r\n");
+    EXPECT_EQ(readAll(wrong), "3+3=7\r\n9-4=6\r\n");
+    EXPECT_EQ(boxTexts(), (QStringList{Saved, Saved}));
+}
+
 TEST_F(DrillWindow, EachRecordFileTakesTheDateOfItsOwnWriting)
 {
     env().date = QDate(2008, 5, 12);
@@ -636,6 +662,19 @@ TEST_F(DrillWindow, AFailedSaveStopsAtItsFileAndKeepsTheOldOne)
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(TotalCount, 41);
+
+    // A wrong-answers file that cannot be read: the save stops there and
+    // says why, and the file is left as it is.
+    const QString wrongFile = path(QStringLiteral("Lxcuo/") + today());
+    ASSERT_TRUE(QDir(path(QStringLiteral("Lxcuo"))).mkpath(today() + QStringLiteral("/inner")));
+    env().boxes.clear();
+    click(ui->SpeedButton2);
+    // The right answers are written first, after the line that was there.
+    EXPECT_EQ(readAll(earlier), QByteArray(300, 'x') + "\r\n" + drills::RecordBytes(ui->ListBox1->Lines()));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("无法写入文件 \"%1\"：读不出这个文件（Is a directory），"
+                                                     "保存会丢掉其中的记录.")
+                                          .arg(QDir::toNativeSeparators(wrongFile))});
+    EXPECT_TRUE(QFileInfo(wrongFile + QStringLiteral("/inner")).isDir());
 }
 
 TEST_F(DrillWindow, WithoutAProgramFolderTheSaveFailsAndWritesNothing)

@@ -8,15 +8,24 @@ e2e_fail() {
 
 start_x() {
     # Xvfb picks a free display itself and writes its number once it listens.
-    local ready number=""
-    ready=$(mktemp -u)
-    mkfifo "$ready"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    read -r -t 120 number <"$ready"
-    rm -f "$ready"
-    [ -n "$number" ] || e2e_fail "no X server could be started"
-    export DISPLAY=":$number"
+    # A server that another one's exit left unreachable is replaced.
+    local ready number attempt
+    for attempt in 1 2 3 4 5; do
+        ready=$(mktemp -u)
+        mkfifo "$ready"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
+        XVFB_PID=$!
+        number=""
+        read -r -t 120 number <"$ready"
+        rm -f "$ready"
+        if [ -n "$number" ] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    done
+    e2e_fail "no X server could be started"
 }
 
 stop_all() {

@@ -1,15 +1,20 @@
-// Writing a user's file whole: the bytes, one step, permission bits, and
-// refusals that leave the old file as it was.
+// Reading and writing a user's file whole: the bytes, one step, permission
+// bits, refusals that leave the old file as it was with the system's reason,
+// and the folder lock of a save that reads the file before it writes it.
 #include "file_limits.h"
 #include "platform/errors.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
+#include "processes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +182,168 @@ TEST_F(wholeFile, PermissionBitsThatForbidTheWriteAreAFileErrorAndChangeNothing)
     EXPECT_EQ(entries(readOnly), QStringList{"yd.qorv"});
     EXPECT_EQ(readAll(path), "old\r\n");
     EXPECT_EQ(permissionBits(path), 0444u);
+}
+
+TEST_F(wholeFile, AFileThatCannotBeReadGivesTheSystemsReason)
+{
+    const QString inMissingFolder = dir.filePath(QStringLiteral("database/yd.qorv"));
+    const QString underAFile = dir.filePath(QStringLiteral("plain/yd.qorv"));
+    const QString folderInItsPlace = dir.filePath(QStringLiteral("folder"));
+    const QString unreadable = dir.filePath(QStringLiteral("unreadable"));
+    writeAll(dir.filePath(QStringLiteral("plain")), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    writeAll(unreadable, "secret\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+
+    struct Case {
+        QString path;
+        bool missing;
+        const char *reason;
+    };
+    std::vector<Case> cases{
+        {path, true, "No such file or directory"},
+        {inMissingFolder, true, "No such file or directory"},
+        {underAFile, true, "Not a directory"},
+        {folderInItsPlace, false, "Is a directory"},
+    };
+    const PermissionBitsBind bind;
+    if (!QFile(unreadable).open(QIODevice::ReadOnly))
+        cases.push_back({unreadable, false, "Permission denied"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const platform::FileBytes read = platform::ReadWholeFile(c.path);
+        EXPECT_NE(read.error, 0);
+        EXPECT_EQ(read.missing(), c.missing);
+        EXPECT_EQ(read.reason(), QLatin1String(c.reason));
+        EXPECT_TRUE(read.data.isEmpty());
+        EXPECT_EQ(platform::OpenError(c.path, read.reason()).message(),
+                  QStringLiteral("无法打开文件 \"%1\"：%2").arg(QDir::toNativeSeparators(c.path), c.reason));
+    }
+}
+
+TEST_F(wholeFile, ReadsEveryByte)
+{
+    for (const QByteArray &data : {QByteArray(), QByteArray("\xA1\xEF\0\r\n\xFF", 6), QByteArray(200000, 'n')}) {
+        writeAll(path, data);
+        const platform::FileBytes read = platform::ReadWholeFile(path);
+        EXPECT_EQ(read.error, 0);
+        EXPECT_FALSE(read.missing());
+        EXPECT_EQ(read.data, data);
+    }
+}
+
+// The bytes that a rewrite hands on, or "<none>"; and its failure.
+struct Rewrite {
+    QByteArray seen = "<not asked>";
+    QString failure;
+};
+
+Rewrite rewrite(const QString &path, const QByteArray &data)
+{
+    Rewrite done;
+    try {
+        platform::RewriteWholeFile(path, QStringLiteral("技巧"), [&](const std::optional<QByteArray> &now) {
+            done.seen = now.value_or("<none>");
+            return data;
+        });
+    } catch (const platform::FileError &error) {
+        done.failure = error.message();
+    }
+    return done;
+}
+
+TEST_F(wholeFile, ARewriteStartsFromTheBytesThereNow)
+{
+    Rewrite done = rewrite(path, "one\r\n");
+    EXPECT_EQ(done.seen, "<none>");
+    EXPECT_EQ(done.failure, "");
+    EXPECT_EQ(readAll(path), "one\r\n");
+
+    done = rewrite(path, "one\r\ntwo\r\n");
+    EXPECT_EQ(done.seen, "one\r\n");
+    EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(entries(dir.path()), QStringList{"yd.qorv"});
+
+    // A missing folder: nothing to start from, and the write's own failure.
+    const QString noFolder = dir.filePath(QStringLiteral("database/yd.qorv"));
+    done = rewrite(noFolder, "one\r\n");
+    EXPECT_EQ(done.seen, "<none>");
+    EXPECT_EQ(done.failure, cannotWrite(noFolder, "No such file or directory"));
+}
+
+TEST_F(wholeFile, AFileThatCannotBeReadIsNotRewrittenAndTheRefusalSaysWhy)
+{
+    // A folder in the file's place, and a file that only its owner may
+    // write: either would lose what it holds.
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("folder/inner")));
+    writeAll(path, "old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0200), 0);
+    Rewrite intoFolder;
+    Rewrite unreadable;
+    {
+        const PermissionBitsBind bind;
+        if (QFile(path).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "permission bits do not bind this process";
+        intoFolder = rewrite(folder, "new\r\n");
+        unreadable = rewrite(path, "new\r\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const auto refusal = [](const QString &file, const char *reason) {
+        return QStringLiteral("无法写入文件 \"%1\"：读不出这个文件（%2），保存会丢掉其中的技巧")
+            .arg(QDir::toNativeSeparators(file), QLatin1String(reason));
+    };
+    EXPECT_EQ(intoFolder.failure, refusal(folder, "Is a directory"));
+    EXPECT_EQ(unreadable.failure, refusal(path, "Permission denied"));
+    EXPECT_EQ(intoFolder.seen, "<not asked>");
+    EXPECT_EQ(unreadable.seen, "<not asked>");
+    EXPECT_EQ(readAll(path), "old\r\n");
+    EXPECT_EQ(entries(folder), QStringList{"inner"});
+    EXPECT_EQ(entries(dir.path()), (QStringList{"folder", "yd.qorv"}));
+}
+
+// Whether another handle of the folder can take its flock now.
+bool folderIsFree(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+TEST_F(wholeFile, AFolderLockHoldsTheFolderUntilItsLastLockEnds)
+{
+    // The second lock of this process nests in the first at once; a lock
+    // that waited for its own process would never end, so it runs in a
+    // process of its own with a time limit.
+    const QList<int> ends = RunProcesses(
+        1,
+        [&](int) {
+            bool ok = folderIsFree(dir.path());
+            {
+                const platform::FolderLock outer(path);
+                ok = ok && outer.held() && !folderIsFree(dir.path());
+                {
+                    const platform::FolderLock inner(dir.filePath(QStringLiteral("other")));
+                    ok = ok && inner.held() && !folderIsFree(dir.path());
+                }
+                ok = ok && !folderIsFree(dir.path());
+            }
+            return ok && folderIsFree(dir.path());
+        },
+        60000);
+    EXPECT_EQ(ends, QList<int>{0});
+    // No lock file is left behind.
+    EXPECT_EQ(entries(dir.path()), QStringList{});
+}
+
+TEST_F(wholeFile, AFolderLockOfAMissingFolderHoldsNothingAndMakesNothing)
+{
+    const platform::FolderLock lock(dir.filePath(QStringLiteral("database/yd.qorv")));
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(entries(dir.path()), QStringList{});
 }
 
 } // namespace

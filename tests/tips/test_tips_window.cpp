@@ -44,6 +44,12 @@ protected:
 
     FakeEnvironment &env() { return scope.env(); }
     QString tipsPath() const { return dir.filePath(QStringLiteral("database/yd.qorv")); }
+    // The opening's error for the tips file, as the message box shows it.
+    QString cannotOpen(const char *reason) const
+    {
+        return QStringLiteral("无法打开文件 \"%1\"：%2.")
+            .arg(QDir::toNativeSeparators(tipsPath()), QLatin1String(reason));
+    }
 
     void writeTips(const QByteArray &data)
     {
@@ -190,7 +196,7 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(env().boxes[0].caption, "Sumbly");
-    EXPECT_EQ(env().boxes[0].text, QStringLiteral("无法打开文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath())));
+    EXPECT_EQ(env().boxes[0].text, cannotOpen("No such file or directory"));
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(ui->ListView1->Count(), 0);
     EXPECT_EQ(TipIndex, 0);
@@ -204,37 +210,91 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     EXPECT_EQ(env().boxes.back().text, Saved);
 }
 
-TEST_F(tipsWindow, FileThatCouldNotBeReadIsNeverOverwritten)
+TEST_F(tipsWindow, FileThatCannotBeReadIsNeverOverwrittenAndTheErrorsSayWhy)
 {
-    const QByteArray old("one\r\ntwo\r\n");
-    writeTips(old);
-    // Write-only: the save could replace it, the opening cannot read it.
-    ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::WriteOwner));
-    const QString cannotOpen = QStringLiteral("无法打开文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath()));
-    const QString cannotWrite = QStringLiteral("无法写入文件 \"%1\"").arg(QDir::toNativeSeparators(tipsPath()));
-    {
-        const PermissionBitsBind modes;
-        ASSERT_FALSE(QFile(tipsPath()).open(QIODevice::ReadOnly)) << "the tips file is readable after all";
-        open();
-        EXPECT_EQ(boxTexts(), QStringList{cannotOpen});
-        EXPECT_EQ(ui->ListView1->Count(), 0);
+    // Write-only: a save could replace it, the opening cannot read it. Or a
+    // folder in its place.
+    enum Place { WriteOnly, Folder };
+    for (const Place place : {WriteOnly, Folder}) {
+        SCOPED_TRACE(place == WriteOnly ? "write-only" : "folder");
+        const QByteArray old("one\r\ntwo\r\n");
+        QStringList shown;
+        if (place == WriteOnly) {
+            writeTips(old);
+            ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::WriteOwner));
+        } else {
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("database/yd.qorv/inner")));
+        }
+        {
+            const PermissionBitsBind modes;
+            ASSERT_FALSE(QFile(tipsPath()).open(QIODevice::ReadOnly)) << "the tips file is readable after all";
+            open();
+            shown = boxTexts();
+            EXPECT_EQ(ui->ListView1->Count(), 0);
 
-        click(ui->SpeedButton3);
-        type("abc");
-        click(ui->SpeedButton5);
-        click(ui->SpeedButton5);
+            click(ui->SpeedButton3);
+            type("abc");
+            click(ui->SpeedButton5);
+            click(ui->SpeedButton5);
+        }
+        const char *reason = place == WriteOnly ? "Permission denied" : "Is a directory";
+        const QString refused = QStringLiteral("无法写入文件 \"%1\"：读不出这个文件（%2），保存会丢掉其中的技巧.")
+                                    .arg(QDir::toNativeSeparators(tipsPath()), QLatin1String(reason));
+        EXPECT_EQ(shown, QStringList{cannotOpen(reason)});
+        EXPECT_EQ(boxTexts(), (QStringList{cannotOpen(reason), refused, refused}));
+        for (const ShownBox &box : env().boxes)
+            EXPECT_EQ(box.kind, ShownBox::Error);
+        if (place == WriteOnly) {
+            ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            EXPECT_EQ(readAll(tipsPath()), old);
+            EXPECT_EQ(QDir(dir.filePath(QStringLiteral("database"))).entryList(QDir::Files), QStringList{"yd.qorv"});
+        } else {
+            EXPECT_EQ(QDir(tipsPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inner"});
+            EXPECT_EQ(QDir(dir.filePath(QStringLiteral("database"))).entryList(QDir::Files), QStringList{});
+        }
+        EXPECT_EQ(ui->ListBox1->Count(), 0);
+        EXPECT_EQ(ui->ListView1->Count(), 0);
+        EXPECT_TRUE(ui->SpeedButton5->isEnabled());
+        EXPECT_FALSE(ui->Panel3->isHidden());
+        EXPECT_EQ(ui->Memo2->text(), "abc");
+
+        delete std::exchange(Form3, nullptr);
+        env().boxes.clear();
+        ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("database"))).removeRecursively());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
     }
-    ASSERT_TRUE(QFile::setPermissions(tipsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_EQ(readAll(tipsPath()), old);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("database"))).entryList(QDir::Files), QStringList{"yd.qorv"});
-    EXPECT_EQ(boxTexts(), (QStringList{cannotOpen, cannotWrite, cannotWrite}));
-    for (const ShownBox &box : env().boxes)
-        EXPECT_EQ(box.kind, ShownBox::Error);
-    EXPECT_EQ(ui->ListBox1->Count(), 0);
-    EXPECT_EQ(ui->ListView1->Count(), 0);
-    EXPECT_TRUE(ui->SpeedButton5->isEnabled());
-    EXPECT_FALSE(ui->Panel3->isHidden());
-    EXPECT_EQ(ui->Memo2->text(), "abc");
+}
+
+TEST_F(tipsWindow, TipsAnotherCopySavedMeanwhileStayAndShow)
+{
+    writeTips("one\r\n");
+    open();
+    // Another copy of the program saves a tip while this window is open.
+    writeTips(QByteArray("one\r\n\xA1\xEF"
+                         "other\r\n"));
+    click(ui->SpeedButton3);
+    type("abc");
+    click(ui->SpeedButton5);
+
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n\xA1\xEF"
+                                              "other\r\n") +
+                                       StarAbc);
+    const QStringList expected{"1|one", QStringLiteral("2|★other"), QStringLiteral("3|★abc")};
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(ui->ListBox1->Lines(), (QStringList{"one", QStringLiteral("★other"), QStringLiteral("★abc")}));
+    EXPECT_EQ(boxTexts(), QStringList{Saved});
+
+    // The file is gone at the next save: the tips on show are written.
+    ASSERT_TRUE(QFile::remove(tipsPath()));
+    click(ui->SpeedButton6);
+    type("xyz");
+    click(ui->SpeedButton5);
+    EXPECT_EQ(readAll(tipsPath()), QByteArray("one\r\n\xA1\xEF"
+                                              "other\r\n") +
+                                       StarAbc +
+                                       QByteArray("\xA1\xEF"
+                                                  "xyz\r\n"));
+    EXPECT_EQ(rows().size(), 4);
 }
 
 TEST_F(tipsWindow, SaveAppendsTheTipAndLeavesTheRestAsItWas)

@@ -1,6 +1,8 @@
-// The tips file: lines, GBK, byte-exact rewrites, new tips, failures.
+// The tips file: lines, GBK, byte-exact rewrites, new tips, failures with
+// their reasons, and copies of the program saving tips at once.
 #include "file_limits.h"
 #include "platform/errors.h"
+#include "processes.h"
 #include "tips/tipsfile.h"
 
 #include <QDir>
@@ -8,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using tips::TipLine;
 
@@ -157,25 +161,31 @@ TEST_F(tipsFileOnDisk, AddingATipKeepsEveryOldByteAndEndsWithTheNewLine)
 {
     const QByteArray old = QByteArray("one\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\rlast");
     writeAll(path, old);
-    QList<TipLine> lines = tips::ReadTipsFile(path);
-    lines.append(tips::NewTip(QStringLiteral("abc")));
-    tips::WriteTipsFile(path, lines);
+    const QList<TipLine> written = tips::AddTip(path, tips::ReadTipsFile(path), tips::NewTip(QStringLiteral("abc")));
     EXPECT_EQ(readAll(path), QByteArray("one\r\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\r\nlast\r\n") +
                                  bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
+    EXPECT_EQ(written, tips::ReadTipsFile(path));
 }
 
-TEST_F(tipsFileOnDisk, RewriteReplacesALongerFileWhole)
+TEST_F(tipsFileOnDisk, ANewTipGoesAfterTheTipsTheFileHoldsNowNotThoseShown)
 {
-    writeAll(path, QByteArray(1000, 'x'));
-    tips::WriteTipsFile(path, {tips::NewTip(QStringLiteral("abc"))});
-    EXPECT_EQ(readAll(path), bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"yd.qorv"});
+    // Another copy of the program saved "two" after these lines were read.
+    writeAll(path, "one\r\ntwo\r\n");
+    const QList<TipLine> written = tips::AddTip(path, tips::ParseTips("one\r\n"), tips::NewTip(QStringLiteral("abc")));
+    const QByteArray expected = QByteArray("one\r\ntwo\r\n") + bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A});
+    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(written, tips::ParseTips(expected));
 }
 
-TEST_F(tipsFileOnDisk, FirstWriteCreatesTheFile)
+TEST_F(tipsFileOnDisk, WithoutAFileTheNewTipGoesAfterTheTipsShown)
 {
-    tips::WriteTipsFile(path, {tips::NewTip(QStringLiteral("abc"))});
+    // The first save creates the file; a file removed since the opening
+    // loses none of the tips on show.
+    tips::AddTip(path, {}, tips::NewTip(QStringLiteral("abc")));
     EXPECT_EQ(readAll(path), bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
+    ASSERT_TRUE(QFile::remove(path));
+    tips::AddTip(path, tips::ParseTips("one\r\n"), tips::NewTip(QStringLiteral("abc")));
+    EXPECT_EQ(readAll(path), QByteArray("one\r\n") + bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
 }
 
 TEST_F(tipsFileOnDisk, EmptyFileHasNoTips)
@@ -184,17 +194,34 @@ TEST_F(tipsFileOnDisk, EmptyFileHasNoTips)
     EXPECT_TRUE(tips::ReadTipsFile(path).isEmpty());
 }
 
-TEST_F(tipsFileOnDisk, UnreadableFileIsAFileErrorNamingIt)
+TEST_F(tipsFileOnDisk, AFileThatCannotBeReadIsAFileErrorWithTheReason)
 {
     const QString missing = dir.filePath(QStringLiteral("database/yd.qorv"));
-    for (const QString &bad : {missing, dir.path()}) {
-        SCOPED_TRACE(bad.toStdString());
+    const auto cannotOpen = [](const QString &file, const char *reason) {
+        return QStringLiteral("无法打开文件 \"%1\"：%2").arg(QDir::toNativeSeparators(file), QLatin1String(reason));
+    };
+    struct Case {
+        QString path;
+        QString message;
+    };
+    std::vector<Case> cases{
+        {path, cannotOpen(path, "No such file or directory")},
+        {missing, cannotOpen(missing, "No such file or directory")},
+        {dir.path(), cannotOpen(dir.path(), "Is a directory")},
+    };
+    const QString unreadable = dir.filePath(QStringLiteral("unreadable"));
+    writeAll(unreadable, "one\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+    const PermissionBitsBind bind;
+    if (!QFile(unreadable).open(QIODevice::ReadOnly))
+        cases.push_back({unreadable, cannotOpen(unreadable, "Permission denied")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
         try {
-            tips::ReadTipsFile(bad);
+            tips::ReadTipsFile(c.path);
             ADD_FAILURE() << "no error";
         } catch (const platform::FileError &error) {
-            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(bad)));
-            EXPECT_TRUE(error.message().endsWith(QLatin1Char('"')));
+            EXPECT_EQ(error.message(), c.message);
         }
     }
 }
@@ -202,30 +229,75 @@ TEST_F(tipsFileOnDisk, UnreadableFileIsAFileErrorNamingIt)
 TEST_F(tipsFileOnDisk, ADiskThatRefusesTheNewTipKeepsTheOldTips)
 {
     writeAll(path, "one\r\ntwo\r\n");
-    QList<TipLine> lines = tips::ReadTipsFile(path);
-    lines.append(tips::NewTip(QStringLiteral("abc")));
     {
         // The disk takes the first line and refuses the rest.
         FileSizeLimit limit(5);
-        EXPECT_THROW(tips::WriteTipsFile(path, lines), platform::FileError);
+        EXPECT_THROW(tips::AddTip(path, {}, tips::NewTip(QStringLiteral("abc"))), platform::FileError);
     }
     EXPECT_EQ(readAll(path), "one\r\ntwo\r\n");
 }
 
-TEST_F(tipsFileOnDisk, FailedWriteIsAFileErrorAndChangesNothing)
+TEST_F(tipsFileOnDisk, FailedSaveIsAFileErrorWithTheReasonAndChangesNothing)
 {
     // The folder is missing; or the file's place is taken by a folder that
-    // holds something.
+    // holds something, which cannot be read either.
     const QString noFolder = dir.filePath(QStringLiteral("database/yd.qorv"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("yd.qorv/inner")));
-    for (const QString &bad : {noFolder, path}) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const std::vector<std::pair<QString, QString>> cases{
+        {noFolder,
+         QStringLiteral("无法写入文件 \"%1\"：No such file or directory").arg(QDir::toNativeSeparators(noFolder))},
+        {path,
+         QStringLiteral("无法写入文件 \"%1\"：读不出这个文件（Is a directory），保存会丢掉其中的技巧").arg(shown)},
+    };
+    for (const auto &[bad, message] : cases) {
         SCOPED_TRACE(bad.toStdString());
-        EXPECT_THROW(tips::WriteTipsFile(bad, {tips::NewTip(QStringLiteral("abc"))}), platform::FileError);
+        try {
+            tips::AddTip(bad, tips::ParseTips("one\r\n"), tips::NewTip(QStringLiteral("abc")));
+            ADD_FAILURE() << "no error";
+        } catch (const platform::FileError &error) {
+            EXPECT_EQ(error.message(), message);
+        }
     }
     EXPECT_FALSE(QFile::exists(noFolder));
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inner")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(tipsFileOnDisk, CopiesSavingAtOnceLoseNoTip)
+{
+    // Each copy opened its window before any of them saved, then saves tip
+    // after tip, as fast as it can.
+    writeAll(path, "old\r\n");
+    constexpr int Copies = 4;
+    constexpr int Saves = 25;
+    const auto tipText = [](int copy, int save) { return QStringLiteral("%1-%2").arg(copy).arg(save); };
+    const QList<TipLine> opened = tips::ReadTipsFile(path);
+    const QList<int> ends = RunProcesses(Copies, [&](int copy) {
+        QList<TipLine> shown = opened;
+        for (int save = 0; save < Saves; ++save)
+            shown = tips::AddTip(path, shown, tips::NewTip(tipText(copy, save)));
+        return true;
+    });
+    EXPECT_EQ(ends, QList<int>(Copies, 0));
+
+    const QStringList texts = textsOf(tips::ReadTipsFile(path));
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), "old");
+    EXPECT_EQ(texts.size(), 1 + Copies * Saves);
+    for (int copy = 0; copy < Copies; ++copy) {
+        SCOPED_TRACE(copy);
+        // Each copy's tips, once each and in the order it saved them.
+        QStringList own;
+        for (const QString &text : texts)
+            if (text.section(QLatin1Char('-'), 0, 0) == QStringLiteral("★%1").arg(copy))
+                own.append(text);
+        QStringList expected;
+        for (int save = 0; save < Saves; ++save)
+            expected.append(QStringLiteral("★") + tipText(copy, save));
+        EXPECT_EQ(own, expected);
+    }
 }
 
 } // namespace
