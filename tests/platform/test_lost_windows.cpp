@@ -61,14 +61,15 @@ constexpr quint8 BadDrawable = 9;
 // an exam runs: with a message, by aborting.
 class GuardedForm : public TForm {
 public:
-    explicit GuardedForm(QWidget *owner) : TForm(owner), edit(new QLineEdit(this)), timer(this, 10)
+    explicit GuardedForm(QWidget *owner) : TForm(owner)
     {
         resize(300, 200);
-        new QLineEdit(this);
         timer.OnTimer = [this](QObject *) { ++ticks; };
     }
-    QLineEdit *edit;
-    TTimer timer;
+    QLineEdit *first = new QLineEdit(this);
+    // Given the focus: not the first in the tab order.
+    QLineEdit *edit = new QLineEdit(this);
+    TTimer timer{this, 10};
     int ticks = 0;
     int refusals = 0;
     int queries = 0;
