@@ -42,6 +42,9 @@ TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), environment_(std::make_unique<Environment>())
 {
     Application = this;
+    // A window destroyed by another program is closed as from the desktop;
+    // only the X server's events concern the watch.
+    installNativeEventFilter(&lostWindows_);
 }
 
 TApplication::~TApplication()

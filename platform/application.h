@@ -4,6 +4,7 @@
 // ends with the standard error message.
 #include "platform/environment.h"
 #include "platform/form.h"
+#include "platform/lostwindows.h"
 
 #include <QApplication>
 #include <QList>
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<Environment> environment_;
     QPointer<TForm> mainForm_;
     QList<QPointer<TForm>> minimised_;
+    LostWindowWatch lostWindows_;
 };
 
 extern TApplication *Application;
