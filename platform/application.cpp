@@ -5,8 +5,10 @@
 #include "platform/random.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QThread>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
 #include <cstdio>
 
@@ -35,12 +37,25 @@ void mapFormFonts()
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kai);
 }
 
+// Qt's own texts in Chinese: the standard buttons, the text boxes' menus,
+// the system's reasons for a failed file.
+void loadQtTexts(QCoreApplication *app)
+{
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv), environment_(std::make_unique<Environment>())
 {
     Application = this;
+    // Before anything can show.
+    loadQtTexts(this);
 }
 
 TApplication::~TApplication()

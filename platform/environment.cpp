@@ -4,32 +4,15 @@
 #include "platform/sound.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 #include <chrono>
 
 namespace platform {
 
 namespace {
 
-// Chinese texts on the standard buttons, loaded with the first message box.
-void loadButtonTexts()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
 {
-    loadButtonTexts();
     // Owned by the window in front, so the box opens above it.
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)

@@ -11,14 +11,27 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace platform;
+
+TEST(QtTexts, AreChineseBeforeAnyBoxShows)
+{
+    // The system's reason for a failed save, and a text box's own menu.
+    EXPECT_EQ(qt_error_string(EACCES), QStringLiteral("权限被拒绝"));
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("撤消(&U)"));
+}
 
 TEST(StandardError, FullStopIsAddedAfterCharactersThatSortAfterIt)
 {
