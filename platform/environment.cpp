@@ -1,17 +1,17 @@
 #include "platform/environment.h"
 
 #include "platform/application.h"
+#include "platform/messagebox.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <chrono>
 
 namespace platform {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
+void showBox(MessageBox::Kind kind, const QString &caption, const QString &text)
 {
     // Owned by the window in front, so the box opens above it.
     QWidget *owner = QApplication::activeModalWidget();
@@ -19,11 +19,7 @@ void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text
         owner = QApplication::activeWindow();
     if (!owner && Application)
         owner = Application->mainForm();
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
-    box.setFont(font);
+    MessageBox box(kind, caption, text, owner);
     box.exec();
 }
 
@@ -31,12 +27,12 @@ void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text
 
 void Environment::showMessage(const QString &caption, const QString &text)
 {
-    showBox(QMessageBox::NoIcon, caption, text);
+    showBox(MessageBox::Message, caption, text);
 }
 
 void Environment::showError(const QString &caption, const QString &text)
 {
-    showBox(QMessageBox::Critical, caption, text);
+    showBox(MessageBox::Error, caption, text);
 }
 
 void Environment::playSound(const QString &path)
