@@ -6,8 +6,10 @@
 #include "platform/random.h"
 
 #include <QFont>
+#include <QLibraryInfo>
 #include <QThread>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
 #include <cstdio>
 
@@ -36,6 +38,17 @@ void mapFormFonts()
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), kai);
 }
 
+// Qt's own texts in Chinese: the standard buttons, the text boxes' menus,
+// the system's reasons for a failed file.
+void loadQtTexts(QCoreApplication *app)
+{
+    auto *translator = new QTranslator(app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv)
@@ -45,6 +58,8 @@ TApplication::TApplication(int &argc, char **argv)
     // A window destroyed by another program is closed as from the desktop;
     // only the X server's events concern the watch.
     installNativeEventFilter(&lostWindows_);
+    // Before anything can show.
+    loadQtTexts(this);
 }
 
 TApplication::~TApplication()

@@ -1,47 +1,26 @@
 #include "platform/environment.h"
 
 #include "platform/application.h"
+#include "platform/messagebox.h"
 #include "platform/programfolder.h"
 #include "platform/sound.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QMessageBox>
-#include <QTranslator>
 #include <chrono>
 
 namespace platform {
 
 namespace {
 
-// Chinese texts on the standard buttons, loaded with the first message box.
-void loadButtonTexts()
+void showBox(MessageBox::Kind kind, const QString &caption, const QString &text)
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
-void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text)
-{
-    loadButtonTexts();
     // Owned by the window in front, so the box opens above it.
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
     if (!owner && Application)
         owner = Application->mainForm();
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    QFont font = QApplication::font();
-    font.setPixelSize(15);
-    box.setFont(font);
+    MessageBox box(kind, caption, text, owner);
     box.exec();
 }
 
@@ -49,12 +28,12 @@ void showBox(QMessageBox::Icon icon, const QString &caption, const QString &text
 
 void Environment::showMessage(const QString &caption, const QString &text)
 {
-    showBox(QMessageBox::NoIcon, caption, text);
+    showBox(MessageBox::Message, caption, text);
 }
 
 void Environment::showError(const QString &caption, const QString &text)
 {
-    showBox(QMessageBox::Critical, caption, text);
+    showBox(MessageBox::Error, caption, text);
 }
 
 void Environment::playSound(const QString &path)

@@ -9,16 +9,40 @@
 #include "platform/random.h"
 #include "platform/sound.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+#include <cerrno>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
+
+TEST(QtTexts, AreChineseBeforeAnyBoxShows)
+{
+    // The system's reason for a failed save, and a text box's own menu.
+    EXPECT_EQ(qt_error_string(EACCES), QStringLiteral("权限被拒绝"));
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("撤消(&U)"));
+}
 
 TEST(StandardError, FullStopIsAddedAfterCharactersThatSortAfterIt)
 {
@@ -101,6 +125,150 @@ TEST(Messages, PlainMessageIsCaptionedWithTheTitle)
     ASSERT_EQ(scope.env().boxes.size(), 1);
     EXPECT_EQ(scope.env().boxes[0].kind, ShownBox::Message);
     EXPECT_EQ(scope.env().boxes[0].caption, QStringLiteral("Sumbly"));
+}
+
+namespace {
+
+// Opens a real box with show() and hands it to look() once it is on the
+// screen; Enter, wherever the focus is then, closes it.
+void lookAtRealBox(const std::function<void()> &show, const std::function<void(QWidget *)> &look)
+{
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        looked = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        look(box);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible()) << "Enter leaves the box open";
+        box->close();
+    });
+    show();
+    EXPECT_TRUE(looked);
+}
+
+// The parts of a window as a screen reader finds them.
+void collectAccessible(QAccessibleInterface *part, QList<QAccessibleInterface *> &parts)
+{
+    for (int i = 0; i < part->childCount(); ++i) {
+        if (QAccessibleInterface *child = part->child(i)) {
+            parts.append(child);
+            collectAccessible(child, parts);
+        }
+    }
+}
+
+} // namespace
+
+TEST(Messages, RealBoxesStayOnTheScreenAndShowTheirWholeText)
+{
+    // At most about 500 pixels wide, whatever the text.
+    constexpr int widest = 500;
+    const QString digits(5000, QLatin1Char('7'));
+    const QString path = QStringLiteral("/home/xiaoming/") +
+                         QStringLiteral("records_of_the_second_term_").repeated(12) +
+                         QStringLiteral("/Lxdui/2008-5-12.txt");
+    const struct {
+        const char *name;
+        bool error;
+        QString text;
+        bool wraps, scrolls;
+    } cases[] = {
+        {"short message", false, QStringLiteral("你有十分钟时间竞赛！"), false, false},
+        {"short error", true, QStringLiteral("无法打开文件 \"/x/yd.qorv\"."), false, false},
+        {"long with blanks", true, QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(12), true,
+         false},
+        {"5000 digits", true, QStringLiteral("'%1' is not a valid integer value.").arg(digits), true, true},
+        {"long path", true, QStringLiteral("无法写入文件 \"%1\"：权限被拒绝.").arg(path), true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Environment real;
+        lookAtRealBox(
+            [&] {
+                c.error ? real.showError(QStringLiteral("Sumbly"), c.text)
+                        : real.showMessage(QStringLiteral("Sumbly"), c.text);
+            },
+            [&](QWidget *box) {
+                EXPECT_EQ(box->windowTitle(), QStringLiteral("Sumbly"));
+                EXPECT_TRUE(box->isModal());
+                const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons[0]->text(), QStringLiteral("确定"));
+
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_LE(box->width(), widest);
+                EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                    << qPrintable(QDebug::toString(box->frameGeometry()));
+
+                // Read as an alert with the caption, the message as
+                // it is, and an icon for an error only.
+                QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(box);
+                EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+                EXPECT_EQ(alert->text(QAccessible::Name), QStringLiteral("Sumbly"));
+                QList<QAccessibleInterface *> parts;
+                collectAccessible(alert, parts);
+                QWidget *text = nullptr;
+                int icons = 0;
+                for (QAccessibleInterface *part : std::as_const(parts)) {
+                    if (part->role() == QAccessible::StaticText && part->text(QAccessible::Name) == c.text)
+                        text = qobject_cast<QWidget *>(part->object());
+                    icons += part->role() == QAccessible::Graphic && !part->state().invisible;
+                }
+                EXPECT_EQ(icons, c.error ? 1 : 0);
+                ASSERT_NE(text, nullptr) << "no label reads the message";
+
+                // Each line within the width, every line on show or
+                // within reach of the scroll bar.
+                auto *area = qobject_cast<QTextEdit *>(text);
+                ASSERT_NE(area, nullptr) << "the text cannot scroll";
+                const QTextDocument *lines = area->document();
+                const qreal height = lines->size().height();
+                const int shown = area->viewport()->height();
+                EXPECT_LE(lines->idealWidth(), area->viewport()->width());
+                EXPECT_EQ(lines->firstBlock().layout()->lineCount() > 1, c.wraps);
+                EXPECT_EQ(area->verticalScrollBar()->isVisible(), c.scrolls);
+                if (c.scrolls)
+                    EXPECT_GE(area->verticalScrollBar()->maximum() + shown, std::floor(height));
+                else
+                    EXPECT_LE(height, shown);
+            });
+    }
+}
+
+TEST(Messages, TheTextOfARealBoxCanBeCopiedAndEnterStillClosesIt)
+{
+    const QString message = QStringLiteral("无法打开文件 \"/x/yd.qorv\".");
+    Environment real;
+    lookAtRealBox([&] { real.showError(QStringLiteral("Sumbly"), message); },
+                  [&](QWidget *box) {
+                      auto *text = box->findChild<QTextEdit *>();
+                      ASSERT_NE(text, nullptr);
+                      // Dragged over with the mouse, which gives it the focus.
+                      QWidget *page = text->viewport();
+                      const QPoint start(1, page->height() / 2), end(page->width() - 1, page->height() / 2);
+                      QTest::mousePress(page, Qt::LeftButton, {}, start);
+                      QTest::mouseMove(page, end);
+                      QTest::mouseRelease(page, Qt::LeftButton, {}, end);
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+                      EXPECT_EQ(QGuiApplication::clipboard()->text(), message);
+                  });
+}
+
+TEST(Messages, ARealBoxBelongsToTheWindowInFront)
+{
+    TForm activity;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        lookAtRealBox([] { ShowMessage(QStringLiteral("保存完成！")); },
+                      [&](QWidget *box) { owner = box->parentWidget(); });
+        activity.Close();
+    });
+    activity.ShowModal();
+    EXPECT_EQ(owner, &activity);
 }
 
 TEST(ProgramFolder, RelativePathsJoinWithSlashes)

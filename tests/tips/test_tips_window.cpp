@@ -341,9 +341,8 @@ TEST_F(tipsWindow, FailedWriteChangesNothingAndARetryWritesTheTipOnce)
     click(ui->SpeedButton5);
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
-    EXPECT_EQ(
-        env().boxes[0].text,
-        QStringLiteral("无法写入文件 \"%1\"：No such file or directory.").arg(QDir::toNativeSeparators(tipsPath())));
+    EXPECT_EQ(env().boxes[0].text,
+              QStringLiteral("无法写入文件 \"%1\"：此文件或目录不存在.").arg(QDir::toNativeSeparators(tipsPath())));
     EXPECT_EQ(ui->ListBox1->Lines(), QStringList{"one"});
     EXPECT_EQ(rows(), QStringList{"1|one"});
     EXPECT_TRUE(ui->SpeedButton5->isEnabled());
