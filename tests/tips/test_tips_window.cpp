@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 using namespace platform;
 
 namespace {
@@ -45,10 +47,9 @@ protected:
     FakeEnvironment &env() { return scope.env(); }
     QString tipsPath() const { return dir.filePath(QStringLiteral("database/yd.qorv")); }
     // The opening's error for the tips file, as the message box shows it.
-    QString cannotOpen(const char *reason) const
+    QString cannotOpen(const QString &reason) const
     {
-        return QStringLiteral("无法打开文件 \"%1\"：%2.")
-            .arg(QDir::toNativeSeparators(tipsPath()), QLatin1String(reason));
+        return QStringLiteral("无法打开文件 \"%1\"：%2.").arg(QDir::toNativeSeparators(tipsPath()), reason);
     }
 
     void writeTips(const QByteArray &data)
@@ -196,7 +197,7 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
     EXPECT_EQ(env().boxes[0].caption, "Sumbly");
-    EXPECT_EQ(env().boxes[0].text, cannotOpen("No such file or directory"));
+    EXPECT_EQ(env().boxes[0].text, cannotOpen(QStringLiteral("此文件或目录不存在")));
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(ui->ListView1->Count(), 0);
     EXPECT_EQ(TipIndex, 0);
@@ -237,9 +238,10 @@ TEST_F(tipsWindow, FileThatCannotBeReadIsNeverOverwrittenAndTheErrorsSayWhy)
             click(ui->SpeedButton5);
             click(ui->SpeedButton5);
         }
-        const char *reason = place == WriteOnly ? "Permission denied" : "Is a directory";
+        // Qt's own reasons in Chinese, the system's as the system gives them.
+        const QString reason = place == WriteOnly ? QStringLiteral("权限被拒绝") : qt_error_string(EISDIR);
         const QString refused = QStringLiteral("无法写入文件 \"%1\"：读不出这个文件（%2），保存会丢掉其中的技巧.")
-                                    .arg(QDir::toNativeSeparators(tipsPath()), QLatin1String(reason));
+                                    .arg(QDir::toNativeSeparators(tipsPath()), reason);
         EXPECT_EQ(shown, QStringList{cannotOpen(reason)});
         EXPECT_EQ(boxTexts(), (QStringList{cannotOpen(reason), refused, refused}));
         for (const ShownBox &box : env().boxes)
