@@ -235,28 +235,23 @@ void PasteInto(TEdit *edit, Route route, const QString &text)
     }
 }
 
-// The routes this desktop offers: the X11 selection is not everywhere.
-QList<Route> PasteRoutes()
-{
-    QList<Route> routes;
-    for (int r = 0; r <= static_cast<int>(Route::CtrlShiftInsert); ++r)
-        if (!FromSelection(Route(r)) || QGuiApplication::clipboard()->supportsSelection())
-            routes.append(Route(r));
-    return routes;
-}
-
-} // namespace
-
-TEST(EditBox, APasteOrDropTakesTheTextUpToItsFirstLineBreakOrNul)
+// Pastes or drops texts into a box each way given, and checks that the box
+// takes each up to its first line break or NUL, without its key filter.
+void ExpectFirstLineTaken(const QList<Route> &routes)
 {
     const struct {
         QString pasted;
         const char *box; // after "1"
     } cases[] = {
-        {QStringLiteral("56"), "156"},          {QString::fromUtf16(u"7\0abc", 5), "17"},
-        {QStringLiteral("14\r\n1+1=2"), "114"}, {QStringLiteral("4\n"), "14"},
-        {QStringLiteral("2\r3"), "12"},         {QStringLiteral("\n5"), "1"},
+        // clang-format off
+        {QStringLiteral("56"), "156"},
+        {QString::fromUtf16(u"7\0abc", 5), "17"},
+        {QStringLiteral("14\r\n1+1=2"), "114"},
+        {QStringLiteral("4\n"), "14"},
+        {QStringLiteral("2\r3"), "12"},
+        {QStringLiteral("\n5"), "1"},
         {QStringLiteral("8\t9 "), "18\t9 "}, // only line breaks and NUL end the line
+        // clang-format on
     };
     QWidget window;
     auto *edit = new TEdit(&window);
@@ -268,7 +263,7 @@ TEST(EditBox, APasteOrDropTakesTheTextUpToItsFirstLineBreakOrNul)
         if (key.isPrint())
             seen += key;
     };
-    for (const Route route : PasteRoutes()) {
+    for (const Route route : routes) {
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message()
                          << RouteName(route) << ": " << c.pasted.toUtf8().toPercentEncoding().data());
@@ -285,6 +280,22 @@ TEST(EditBox, APasteOrDropTakesTheTextUpToItsFirstLineBreakOrNul)
         EXPECT_EQ(edit->text(), QStringLiteral("1"));
         edit->setReadOnly(false);
     }
+}
+
+} // namespace
+
+TEST(EditBox, APasteOrDropTakesTheTextUpToItsFirstLineBreakOrNul)
+{
+    ExpectFirstLineTaken({Route::MenuPaste, Route::ShiftInsert, Route::CtrlV, Route::ProgramPaste, Route::Drop});
+}
+
+// The offscreen platform has no X11 selection: tests/e2e/x11_selection.sh
+// runs this under an X server.
+TEST(EditBox, APasteOfTheX11SelectionTakesItUpToItsFirstLineBreakOrNul)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no X11 selection on this platform";
+    ExpectFirstLineTaken({Route::MiddleClick, Route::CtrlShiftInsert});
 }
 
 TEST(EditBox, MenuShowsNoShortcutItsKeyFilterRefuses)
