@@ -292,6 +292,8 @@ void TForm2::SpeedButton15Click(QObject *)
     const QString answer = u.Edit1->text();
     if (answer.isEmpty())
         return;
+    // The line takes the answer as entered once the conversion has accepted
+    // it: blanks, a sign and digits, so never a control character.
     const int value = StrToInt(answer);
     const QString line = u.Label2->text() + OperatorText + u.Label3->text() + QLatin1Char('=') + answer;
     if (value == CurrentAnswer) {

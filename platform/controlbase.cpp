@@ -1,5 +1,8 @@
 #include "platform/controlbase.h"
 
+#include <QAction>
+#include <QMenu>
+
 namespace platform {
 
 TMouseButton MouseButtonOf(Qt::MouseButton button)
@@ -125,6 +128,30 @@ std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, c
     if (key == typed)
         return std::nullopt;
     return key.isNull() ? QString() : QString(key);
+}
+
+void DropRefusedShortcuts(QMenu *menu, QObject *sender, const TKeyPressEvent &filter)
+{
+    if (!filter)
+        return;
+    for (QAction *action : menu->actions()) {
+        // Qt's edit menus show a shortcut after a tab in the entry's text.
+        const QString text = action->text();
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab < 0)
+            continue;
+        const QKeySequence shortcut(text.mid(tab + 1), QKeySequence::NativeText);
+        if (shortcut.isEmpty())
+            continue;
+        const QKeyEvent press(QEvent::KeyPress, shortcut[0].key(), shortcut[0].keyboardModifiers());
+        const QChar typed = KeyPressChar(&press);
+        if (typed.isNull() || typed == QChar(13))
+            continue;
+        QChar key = typed;
+        Fire(filter, sender, key);
+        if (key != typed)
+            action->setText(text.left(tab));
+    }
 }
 
 } // namespace platform

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QMenu;
+
 namespace platform {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
@@ -37,6 +39,10 @@ QChar KeyPressChar(const QKeyEvent *event);
 // Runs a key filter on a key press: nothing when the key goes on as usual,
 // else the text to type in its place (empty when the filter dropped it).
 std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter);
+// Takes the shortcut text off the entries of an edit menu whose keys the key
+// filter refuses: drops or replaces. The filter is asked as a key press would
+// ask it, except for Enter, which filters act on.
+void DropRefusedShortcuts(QMenu *menu, QObject *sender, const TKeyPressEvent &filter);
 
 // The controls that are drawn on their parent without a window of their own:
 // pictures, labels, shapes and flat buttons. The windowed ones (panels, edit

@@ -2,12 +2,32 @@
 
 #include "platform/cursors.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <algorithm>
+#include <limits>
 
 namespace platform {
+
+namespace {
+
+// What a one-line box takes of a pasted or dropped text: the text up to its
+// first CR, LF or NUL.
+QString FirstLine(const QString &text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull();
+    });
+    return text.left(end - text.begin());
+}
+
+} // namespace
 
 TRadioGroup::TRadioGroup(QWidget *parent) : QGroupBox(parent)
 {}
@@ -116,6 +136,7 @@ void TRadioGroup::placeButtons()
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
 }
 
@@ -146,6 +167,14 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     if (const auto typed = FilterKeyPress(this, event, OnKeyPress)) {
         if (!typed->isEmpty() && !isReadOnly())
             insert(*typed);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert, where it pastes, pastes the X11 selection.
+        const bool selection =
+            event->key() == Qt::Key_Insert && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
         event->accept();
         return;
     }
@@ -180,6 +209,65 @@ void TEdit::focusOutEvent(QFocusEvent *event)
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         Fire(OnExit, this);
+}
+
+void TEdit::paste()
+{
+    pasteFrom(QClipboard::Clipboard);
+}
+
+void TEdit::pasteFrom(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (!line.isEmpty() || hasSelectedText())
+        insert(line);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    const QString pasteLabel = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == pasteLabel) {
+            disconnect(action, nullptr, this, nullptr);
+            connect(action, &QAction::triggered, this, &TEdit::paste);
+        }
+    }
+    DropRefusedShortcuts(menu, this, OnKeyPress);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the X11 selection where its press put the caret.
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    const QString text = event->mimeData()->text();
+    const QString line = FirstLine(text);
+    if (line.size() == text.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    // The same drop, carrying the first line only.
+    QMimeData kept;
+    kept.setText(line);
+    QDropEvent drop(event->position(), event->possibleActions(), &kept, event->buttons(), event->modifiers());
+    drop.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
 }
 
 } // namespace platform

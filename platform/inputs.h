@@ -2,6 +2,7 @@
 // Controls the user types into or chooses with: edit boxes, radio groups.
 #include "platform/controlbase.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -51,7 +52,9 @@ private:
 
 // A one-line edit box with a key filter and an exit event. The filter sees
 // each typed character, also those an input method commits; the platform's
-// own paste commands (the context menu, Shift+Insert) pass it by.
+// own paste commands (the context menu, Shift+Insert) pass it by. Whatever is
+// pasted or dropped in is taken up to its first line break or NUL, and the
+// text has no length limit.
 class TEdit : public QLineEdit, public Placement<TEdit> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -70,12 +73,21 @@ public:
     TNotifyEvent OnExit;
     TNotifyEvent OnChange;
 
+public Q_SLOTS:
+    // The clipboard's text up to its first line break, in place of
+    // QLineEdit's paste, which takes it whole.
+    void paste();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    void pasteFrom(QClipboard::Mode mode);
     void applyColors();
     QColor fontColor_;
     QColor color_;

@@ -3,6 +3,9 @@
 #include "platform/application.h"
 #include "platform/errors.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace platform {
 
 QString DateToStr(const QDate &date, const QLocale &locale)
@@ -43,12 +46,28 @@ QString IntToStr(int value)
 
 int StrToInt(const QString &text)
 {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    int value = trimmed.toInt(&ok, 10);
-    if (!ok || trimmed.isEmpty())
-        throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
+    // Blanks, a sign, then ASCII digits up to the end; the value fits 32 bits.
+    const auto refuse = [&text] { throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text)); };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text.at(i) == QLatin1Char(' '))
+        ++i;
+    const bool negative = i < n && text.at(i) == QLatin1Char('-');
+    if (i < n && (negative || text.at(i) == QLatin1Char('+')))
+        ++i;
+    if (i == n)
+        refuse();
+    const std::int64_t limit = negative ? -std::int64_t{INT_MIN} : INT_MAX;
+    std::int64_t value = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            refuse();
+        value = value * 10 + (c - u'0');
+        if (value > limit)
+            refuse();
+    }
+    return static_cast<int>(negative ? -value : value);
 }
 
 } // namespace platform

@@ -17,7 +17,9 @@ QString TodayFileText();
 // The user's decimal separator; a full stop where the locale has none.
 QString DecimalSeparator(const QLocale &locale);
 
-// Whole numbers as texts: decimal, no grouping. StrToInt throws ConvertError.
+// Whole numbers as texts: decimal, no grouping. StrToInt takes blanks (U+0020),
+// a sign and ASCII digits, nothing else, up to 32 bits; else it throws
+// ConvertError.
 QString IntToStr(int value);
 int StrToInt(const QString &text);
 

@@ -2,8 +2,10 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -501,6 +503,14 @@ void TMemo::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu(event->pos());
+    DropRefusedShortcuts(menu, this, OnKeyPress);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace platform

@@ -105,7 +105,8 @@ private:
 };
 
 // Multi-line plain text, read-only or editable, wrapped at the edge, with a
-// key filter that sees each typed character as TEdit's does.
+// key filter that sees each typed character as TEdit's does. Its menu shows
+// no shortcut the filter refuses; the text has no length limit.
 class TMemo : public QPlainTextEdit, public Placement<TMemo> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -129,6 +130,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void applyColors();

@@ -1,4 +1,5 @@
 // The drill window, driven through its widgets on the offscreen screen.
+#include "context_menu.h"
 #include "drills/lianxi.h"
 #include "drills/question.h"
 #include "drills/records.h"
@@ -319,6 +320,81 @@ TEST_F(DrillWindow, OnlyDigitsBackspaceAndEnterReachTheAnswerBox)
     EXPECT_EQ(TotalCount, 0);
 }
 
+TEST_F(DrillWindow, AnswerBoxMenuListsNoShortcutTheBoxRefuses)
+{
+    open();
+    start();
+    pose(3, '+', 4, 7);
+    ui->Edit1->setText(QStringLiteral("12"));
+    ui->Edit1->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    {
+        // Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V and Ctrl+A type nothing here.
+        const ContextMenu menu(ui->Edit1);
+        ASSERT_NE(menu.menu(), nullptr);
+        EXPECT_EQ(menu.shortcuts(), QStringList());
+        for (const char *label : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+            EXPECT_NE(menu.entry(QLineEdit::tr(label)), nullptr) << label;
+        menu.entry(QLineEdit::tr("&Paste"))->trigger();
+    }
+    EXPECT_EQ(ui->Edit1->text(), QStringLiteral("7"));
+    // Asking the box's filter answered nothing.
+    EXPECT_EQ(TotalCount, 0);
+    EXPECT_TRUE(env().events.isEmpty());
+}
+
+// The answer lines saved hold no control character: CR LF only ends them.
+TEST_F(DrillWindow, PastedAnswersReachTheRecordFilesAsOneLineEach)
+{
+    const struct {
+        int first;
+        char op;
+        int second;
+        int result;
+        QString pasted;
+        bool byMenu; // else Shift+Insert
+    } cases[] = {
+        {9, '+', 3, 12, QString::fromUtf16(u"7\0abc", 5), true},
+        {9, '+', 5, 14, QStringLiteral("14\r\n1+1=2"), false},
+        {2, '+', 2, 4, QStringLiteral("4\n"), true},
+    };
+    open();
+    start();
+    ui->Edit1->setFocus();
+    for (const auto &c : cases) {
+        pose(c.first, c.op, c.second, c.result);
+        click(ui->SpeedButton18);
+        QApplication::clipboard()->setText(c.pasted);
+        if (c.byMenu) {
+            const ContextMenu menu(ui->Edit1);
+            QAction *paste = menu.entry(QLineEdit::tr("&Paste"));
+            ASSERT_NE(paste, nullptr);
+            paste->trigger();
+        } else {
+            QTest::keyClick(ui->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        QTest::keyClick(ui->Edit1, Qt::Key_Return);
+    }
+    EXPECT_TRUE(env().boxes.isEmpty());
+    EXPECT_EQ(TotalCount, 3);
+    click(ui->SpeedButton2);
+    EXPECT_EQ(boxTexts(), QStringList{Saved});
+
+    const QByteArray right = readAll(path(QStringLiteral("Lxdui/") + today()));
+    const QByteArray wrong = readAll(path(QStringLiteral("Lxcuo/") + today()));
+    for (const QByteArray &bytes : {right, wrong}) {
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            if (byte == '\r' && bytes.mid(i + 1, 1) == "\n")
+                ++i;
+            else
+                EXPECT_TRUE(byte >= 0x20 && byte != 0x7f) << "control byte " << int(byte) << " at " << i;
+        }
+    }
+    EXPECT_EQ(right, QByteArray("9+5=14\r\n2+2=4\r\n"));
+    EXPECT_EQ(wrong, QByteArray("9+3=7\r\n"));
+}
+
 TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
 {
     const QString right = path(QStringLiteral("Sound/dui.wav"));
@@ -344,6 +420,11 @@ TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
         {"too large", 9, '*', 9, 81, "2147483648", false, Error, ""},
         {"pasted letters", 9, '*', 9, 81, "8a1", false, Error, ""},
         {"pasted blank inside", 9, '*', 9, 81, "8 1", true, Error, ""},
+        {"blanks and a sign before", 3, '+', 4, 7, " +7", false, Right, "3+4= +7"},
+        {"blank after", 3, '+', 4, 7, "7 ", false, Error, ""},
+        {"tab after", 3, '+', 4, 7, "7\t", false, Error, ""},
+        {"line break after", 2, '+', 2, 4, "4\n", false, Error, ""},
+        {"second line", 9, '+', 5, 14, "14\r\n1+1=2", true, Error, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

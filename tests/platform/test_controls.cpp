@@ -1,11 +1,14 @@
 // The components and the frame cycle.
+#include "context_menu.h"
 #include "fake_environment.h"
 #include "log_capture.h"
 #include "platform/controls.h"
 #include "platform/errors.h"
 #include "platform/framecycle.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -170,6 +173,187 @@ TEST(EditBox, KeyFilterDropsOrReplacesCharacters)
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->text(), QStringLiteral("12"));
     EXPECT_EQ(seen, (QStringList{"1", "x", "2", "a", "CR", "BS"}));
+}
+
+namespace {
+
+// The ways text reaches a box other than typing.
+enum class Route { MenuPaste, ShiftInsert, CtrlV, ProgramPaste, Drop, MiddleClick, CtrlShiftInsert };
+
+const char *RouteName(Route route)
+{
+    const char *names[] = {"menu paste", "Shift+Insert", "Ctrl+V",           "paste()",
+                           "drop",       "middle click", "Ctrl+Shift+Insert"};
+    return names[static_cast<int>(route)];
+}
+
+bool FromSelection(Route route)
+{
+    return route == Route::MiddleClick || route == Route::CtrlShiftInsert;
+}
+
+// Pastes or drops a text into a box at the end of its text.
+void PasteInto(TEdit *edit, Route route, const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, FromSelection(route) ? QClipboard::Selection : QClipboard::Clipboard);
+    const QPoint end(edit->width() - 4, edit->height() / 2);
+    switch (route) {
+    case Route::MenuPaste: {
+        const ContextMenu menu(edit);
+        // A read-only box offers no paste.
+        QAction *paste = menu.entry(QLineEdit::tr("&Paste"));
+        ASSERT_EQ(paste != nullptr, !edit->isReadOnly());
+        if (paste)
+            paste->trigger();
+        break;
+    }
+    case Route::ShiftInsert:
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Route::CtrlV:
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Route::ProgramPaste:
+        edit->paste();
+        break;
+    case Route::Drop: {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent drop(end, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &drop);
+        break;
+    }
+    case Route::MiddleClick:
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, end);
+        break;
+    case Route::CtrlShiftInsert:
+        QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);
+        break;
+    }
+}
+
+// Pastes or drops texts into a box each way given, and checks that the box
+// takes each up to its first line break or NUL, without its key filter.
+void ExpectFirstLineTaken(const QList<Route> &routes)
+{
+    const struct {
+        QString pasted;
+        const char *box; // after "1"
+    } cases[] = {
+        // clang-format off
+        {QStringLiteral("56"), "156"},
+        {QString::fromUtf16(u"7\0abc", 5), "17"},
+        {QStringLiteral("14\r\n1+1=2"), "114"},
+        {QStringLiteral("4\n"), "14"},
+        {QStringLiteral("2\r3"), "12"},
+        {QStringLiteral("\n5"), "1"},
+        {QStringLiteral("8\t9 "), "18\t9 "}, // only line breaks and NUL end the line
+        // clang-format on
+    };
+    QWidget window;
+    auto *edit = new TEdit(&window);
+    edit->setGeometry(0, 0, 300, 30);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QString seen; // what the key filter saw that types something
+    edit->OnKeyPress = [&](QObject *, QChar &key) {
+        if (key.isPrint())
+            seen += key;
+    };
+    for (const Route route : routes) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << RouteName(route) << ": " << c.pasted.toUtf8().toPercentEncoding().data());
+            edit->setText(QStringLiteral("1"));
+            seen.clear();
+            PasteInto(edit, route, c.pasted);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.box));
+            EXPECT_EQ(seen, QString()); // the filter never sees what is pasted
+        }
+        SCOPED_TRACE(testing::Message() << RouteName(route) << ", read-only");
+        edit->setText(QStringLiteral("1"));
+        edit->setReadOnly(true);
+        PasteInto(edit, route, QStringLiteral("56"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1"));
+        edit->setReadOnly(false);
+    }
+}
+
+} // namespace
+
+TEST(EditBox, APasteOrDropTakesTheTextUpToItsFirstLineBreakOrNul)
+{
+    ExpectFirstLineTaken({Route::MenuPaste, Route::ShiftInsert, Route::CtrlV, Route::ProgramPaste, Route::Drop});
+}
+
+// The offscreen platform has no X11 selection: tests/e2e/x11_selection.sh
+// runs this under an X server.
+TEST(EditBox, APasteOfTheX11SelectionTakesItUpToItsFirstLineBreakOrNul)
+{
+    if (!QGuiApplication::clipboard()->supportsSelection())
+        GTEST_SKIP() << "no X11 selection on this platform";
+    ExpectFirstLineTaken({Route::MiddleClick, Route::CtrlShiftInsert});
+}
+
+TEST(EditBox, MenuShowsNoShortcutItsKeyFilterRefuses)
+{
+    QWidget window;
+    auto *edit = new TEdit(&window);
+    window.show();
+    edit->setText(QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+    const QStringList all{"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"};
+    {
+        const ContextMenu menu(edit);
+        ASSERT_NE(menu.menu(), nullptr);
+        for (const QString &shortcut : all)
+            EXPECT_TRUE(menu.shortcuts().contains(shortcut)) << shortcut.toStdString();
+    }
+    // A filter that drops Ctrl+V and turns Ctrl+C into another character.
+    QString asked;
+    edit->OnKeyPress = [&](QObject *, QChar &key) {
+        asked += key;
+        if (key == QChar(0x16))
+            key = QChar();
+        else if (key == QChar(0x03))
+            key = QLatin1Char('c');
+    };
+    {
+        const ContextMenu menu(edit);
+        EXPECT_FALSE(menu.shortcuts().contains(QStringLiteral("Ctrl+V")));
+        EXPECT_FALSE(menu.shortcuts().contains(QStringLiteral("Ctrl+C")));
+        for (const char *kept : {"Ctrl+Z", "Ctrl+X", "Ctrl+A"})
+            EXPECT_TRUE(menu.shortcuts().contains(QString::fromLatin1(kept))) << kept;
+        // The entries stay, and the menu's paste is the box's own.
+        QAction *paste = menu.entry(QLineEdit::tr("&Paste"));
+        ASSERT_NE(paste, nullptr);
+        EXPECT_TRUE(menu.entry(QLineEdit::tr("&Copy")));
+        paste->trigger();
+        EXPECT_EQ(edit->text(), QStringLiteral("123"));
+    }
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_FALSE(asked.contains(QChar(13))); // Enter acts in filters: never asked
+}
+
+TEST(TextBoxes, HoldTextsBeyondQtsDefaultLimit)
+{
+    const QString text(40000, QLatin1Char('7'));
+    QWidget window;
+    auto *edit = new TEdit(&window);
+    window.show();
+    edit->setText(text);
+    EXPECT_EQ(edit->text().size(), 40000);
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    PasteInto(edit, Route::ShiftInsert, text);
+    EXPECT_EQ(edit->text().size(), 40002);
+
+    TMemo memo;
+    memo.setText(text + QLatin1Char('\n') + text);
+    EXPECT_EQ(memo.text().size(), 80001);
 }
 
 TEST(EditBox, ExitRunsWhenItsPanelIsHidden)

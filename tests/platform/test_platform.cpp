@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace Qt::StringLiterals;
 
 TEST(QtTexts, AreChineseBeforeAnyBoxShows)
 {
@@ -87,16 +88,49 @@ TEST(StandardError, AFailedHandlerEndsWithTheErrorBoxAndKeepsWhatItChanged)
 
 TEST(StandardError, ANumberTextThatIsNoWholeNumberFails)
 {
-    EXPECT_EQ(StrToInt(QStringLiteral("42")), 42);
-    EXPECT_EQ(StrToInt(QStringLiteral("-7")), -7);
-    EXPECT_EQ(StrToInt(QStringLiteral("0012")), 12);
-    for (const char *bad : {"", "abc", "1.5", "99999999999", "12a"})
-        EXPECT_THROW(StrToInt(QString::fromLatin1(bad)), ConvertError) << bad;
+    // Blanks before, a sign, then decimal digits to the end, within 32 bits.
+    const struct {
+        const char16_t *text;
+        int value;
+    } accepted[] = {
+        // clang-format off
+        {u"42", 42},
+        {u"-7", -7},
+        {u"+7", 7},
+        {u"0012", 12},
+        {u"   5", 5},
+        {u" -0", 0},
+        {u"2147483647", 2147483647},
+        {u"-2147483648", -2147483647 - 1},
+        {u"00000000002147483647", 2147483647},
+        // clang-format on
+    };
+    for (const auto &c : accepted)
+        EXPECT_EQ(StrToInt(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
 
+    const QString refused[] = {
+        // clang-format off
+        u""_s, u" "_s, u"+"_s, u"-"_s, u"+-1"_s, u"- 1"_s,
+        u"abc"_s, u"1.5"_s, u"12a"_s, u"8 1"_s, u"0x1A"_s, u"1e3"_s,
+        u"2147483648"_s, u"-2147483649"_s, u"99999999999"_s, u"00000000009999999999"_s,
+        u"7 "_s,                                                          // a blank after
+        u"\t7"_s, u"7\t"_s, u"\n7"_s, u"4\n"_s, u"14\r\n1+1=2"_s, u"\r7"_s,  // tabs, line breaks
+        QString::fromUtf16(u"7\0abc", 5), QString::fromUtf16(u"7\0", 2),  // a NUL and what follows
+        u"\u00a07"_s, u"\u30007"_s,                                       // other blanks
+        u"\uff17"_s, u"\u0663"_s, u"\u00b2"_s,                            // full-width, Arabic, superscript
+        u"\uff0b7"_s, u"\u22127"_s,                                       // other signs
+        // clang-format on
+    };
+    for (const QString &text : refused)
+        EXPECT_THROW(StrToInt(text), ConvertError) << text.toUtf8().toPercentEncoding().toStdString();
+
+    // The message names the text as it stands.
     FakeEnvironmentScope scope;
     Application->Dispatch([] { StrToInt(QStringLiteral("99999999999")); });
-    ASSERT_EQ(scope.env().boxes.size(), 1);
+    Application->Dispatch([] { StrToInt(QStringLiteral("7 ")); });
+    ASSERT_EQ(scope.env().boxes.size(), 2);
     EXPECT_EQ(scope.env().boxes[0].text, QStringLiteral("'99999999999' is not a valid integer value."));
+    EXPECT_EQ(scope.env().boxes[1].text, QStringLiteral("'7 ' is not a valid integer value."));
 }
 
 TEST(StandardError, AFailureOffTheWindowThreadIsLoggedAndShowsNoBox)

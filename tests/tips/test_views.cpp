@@ -1,6 +1,8 @@
 // The list box, the list view and the memo that the tips window is made of.
+#include "context_menu.h"
 #include "platform/controls.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -244,6 +246,41 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ReadOnlyTypesNothing", true, [](QChar &k) { k = QLatin1Char('#'); }, "x"}),
     [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST(tipsMemo, MenuShowsNoShortcutItsKeyFilterRefuses)
+{
+    TMemo memo;
+    memo.setText(QStringLiteral("ab"));
+    memo.selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("c"));
+    const QStringList all{"Ctrl+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"};
+    QString asked;
+    memo.OnKeyPress = [&](QObject *, QChar &key) {
+        asked += key;
+        if (key == QChar(13))
+            key = QChar(); // as the tips window's input does
+    };
+    {
+        const ContextMenu menu(&memo);
+        ASSERT_NE(menu.menu(), nullptr);
+        for (const QString &shortcut : all)
+            EXPECT_TRUE(menu.shortcuts().contains(shortcut)) << shortcut.toStdString();
+    }
+    memo.OnKeyPress = [&](QObject *, QChar &key) {
+        asked += key;
+        if (key == QChar(0x16) || key == QChar(0x01))
+            key = QChar();
+    };
+    {
+        const ContextMenu menu(&memo);
+        EXPECT_FALSE(menu.shortcuts().contains(QStringLiteral("Ctrl+V")));
+        EXPECT_FALSE(menu.shortcuts().contains(QStringLiteral("Ctrl+A")));
+        for (const char *kept : {"Ctrl+Z", "Ctrl+X", "Ctrl+C"})
+            EXPECT_TRUE(menu.shortcuts().contains(QString::fromLatin1(kept))) << kept;
+        EXPECT_EQ(menu.menu()->actions().size(), 9); // the entries all stay
+    }
+    EXPECT_FALSE(asked.contains(QChar(13)));
+}
 
 TEST(tipsMemo, PlainTextLinesAndWrapping)
 {
