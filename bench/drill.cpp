@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     std::vector<double> handler;
     std::vector<double> drawn;
     for (int i = 0; i < 1000; ++i) {
-        ui->Edit1->setText(QString::number(lianxi::CurrentAnswer + i % 2));
+        ui->Edit1->setText(QString::number(lianxi::state.CurrentAnswer + i % 2));
         QElapsedTimer clock;
         clock.start();
         Form2->SpeedButton15Click(ui->SpeedButton15);

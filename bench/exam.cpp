@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     // The exam, left alone for a while, then handed in and marked.
     Form4->SpeedButton5Click(ui->SpeedButton5);
     for (int slot = 0; slot < 100; slot += 2)
-        Form4->SlotEdits[slot]->setText(QString::number(kaochang::PaperAnswers[slot]));
+        Form4->SlotEdits[slot]->setText(QString::number(kaochang::state.PaperAnswers[slot]));
     settle(1000);
     // The exam's own clocks, the menu's dog stopped; then both.
     const auto share = [idleSeconds] {

@@ -66,25 +66,29 @@ extern TForm2 *Form2;
 // The drill's state: one copy for the program, kept when a window closes.
 namespace lianxi {
 
-extern bool Answering;
-extern int RightCount;
-extern int WrongCount;
-extern int TotalCount;
-extern int FrameStep;
+struct State {
+    bool Answering = false;
+    int RightCount = 0;
+    int WrongCount = 0;
+    int TotalCount = 0;
+    int FrameStep = 0;
 
-// The question on show.
-extern int QuestionRange;
-extern int QuestionKind;
-extern int FirstOperand;
-extern int SecondOperand;
-extern int CurrentAnswer;
-extern QString OperatorText;
+    // The question on show.
+    int QuestionRange = 0;
+    int QuestionKind = 0;
+    int FirstOperand = 0;
+    int SecondOperand = 0;
+    int CurrentAnswer = 0;
+    QString OperatorText;
 
-// The score of the last results shown, in ten-thousandths of a point.
-extern std::int64_t DrillScore;
+    // The score of the last results shown, in ten-thousandths of a point.
+    std::int64_t DrillScore = 0;
 
-// The record lines this run of the program saved, which its next save to
-// the same file replaces.
-extern drills::RecordLedger RecordsWritten;
+    // The record lines this run of the program saved, which its next save to
+    // the same file replaces.
+    drills::RecordLedger RecordsWritten;
+};
+
+extern State state;
 
 } // namespace lianxi
