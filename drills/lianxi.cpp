@@ -16,9 +16,8 @@ using namespace lianxi;
 
 namespace {
 
-// The runner leaves from here and the time is up when it arrives there.
-constexpr int RunnerStart = 672;
-constexpr int RunnerEnd = 80;
+// The runner leaves from column 672 and the time is up at column 80.
+constexpr Runner DrillRunner{672, 80};
 
 const QString NothingAnswered = QStringLiteral("本次学习还没有记录！");
 
@@ -116,8 +115,7 @@ void TForm2::SpeedButton4Click(QObject *)
     Ui::TForm2 &u = *ui_;
     state.Answering = true;
     if (Caption() == drills::CompetitionTitle) {
-        for (QWidget *frame : frames())
-            frame->move(RunnerStart, frame->y());
+        DrillRunner.ToStart(frames());
         Timer1->setEnabled(true);
         Timer2->setEnabled(true);
     }
@@ -167,9 +165,7 @@ void TForm2::FormClose(QObject *)
 // Restart, from the results.
 void TForm2::SpeedButton17Click(QObject *Sender)
 {
-    Ui::TForm2 &u = *ui_;
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(true);
+    enableBottomBar(true);
     SpeedButton4Click(Sender);
 }
 
@@ -193,6 +189,13 @@ void TForm2::Edit1KeyPress(QObject *Sender, QChar &Key)
         Key = QChar();
     if (Key == QChar(13))
         SpeedButton15Click(Sender);
+}
+
+void TForm2::enableBottomBar(bool enabled)
+{
+    Ui::TForm2 &u = *ui_;
+    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
+        button->setEnabled(enabled);
 }
 
 void TForm2::appendDigit(QChar digit)
@@ -303,11 +306,7 @@ void TForm2::Timer1Timer(QObject *)
 void TForm2::Timer2Timer(QObject *Sender)
 {
     Ui::TForm2 &u = *ui_;
-    if (u.Image3->Left() > RunnerEnd) {
-        for (QWidget *frame : frames())
-            frame->move(frame->x() - 1, frame->y());
-    }
-    if (u.Image3->Left() == RunnerEnd) {
+    if (DrillRunner.Step(frames())) {
         state.Answering = false;
         Timer1->setEnabled(false);
         Timer2->setEnabled(false);
@@ -326,8 +325,7 @@ void TForm2::SpeedButton3Click(QObject *)
         ShowMessage(NothingAnswered);
         return;
     }
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(false);
+    enableBottomBar(false);
     u.Panel2->show();
     u.Label7->setText(IntToStr(state.TotalCount));
     u.Label8->setText(IntToStr(state.RightCount));
@@ -339,10 +337,8 @@ void TForm2::SpeedButton3Click(QObject *)
 // "我知道了"
 void TForm2::SpeedButton16Click(QObject *)
 {
-    Ui::TForm2 &u = *ui_;
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(true);
-    u.Panel2->hide();
+    enableBottomBar(true);
+    ui_->Panel2->hide();
 }
 
 // Saves both lists as the day's record files of the drill's mode, in place

@@ -55,6 +55,8 @@ public:
     platform::AnimationFrames frames() const;
 
 private:
+    // The bottom bar: leave, save, results and start, in that order.
+    void enableBottomBar(bool enabled);
     // A digit of the pad at the end of the answer; a lone "0" gives way.
     void appendDigit(QChar digit);
 

@@ -19,9 +19,8 @@ using namespace kaochang;
 
 namespace {
 
-// The runner leaves from here, and the time is up when it arrives there.
-constexpr int RunnerStart = 608;
-constexpr int RunnerEnd = 8;
+// The runner leaves from column 608, and the time is up at column 8.
+constexpr Runner ExamRunner{608, 8};
 
 const QString ExamSound = QStringLiteral("Sound\\kaoshi.WAV");
 const QString AskForMarking = QStringLiteral("请单击{判卷}，审核自己考试成绩！正确答案在判卷后对错符号的提示信息中！");
@@ -136,6 +135,11 @@ void TForm4::buildSlots(TPanel *page, int firstSlot)
 AnimationFrames TForm4::frames() const
 {
     return {ui_->Image108, ui_->Image107, ui_->Image106, ui_->Image105, ui_->Image104, ui_->Image103};
+}
+
+AnimationFrames TForm4::runnerFrames() const
+{
+    return {ui_->Image103, ui_->Image104, ui_->Image105, ui_->Image106, ui_->Image107, ui_->Image108};
 }
 
 void TForm4::FormCreate(QObject *)
@@ -268,8 +272,7 @@ void TForm4::SpeedButton5Click(QObject *)
     state.SettingsDone = false;
     state.ExamRunning = true;
     u.Shape3->resize(600, u.Shape3->height());
-    for (TImage *frame : {u.Image103, u.Image104, u.Image105, u.Image106, u.Image107, u.Image108})
-        frame->setLeft(RunnerStart);
+    ExamRunner.ToStart(runnerFrames());
     state.MinutesLeft = state.ExamMinutes - 1;
     state.SecondTick = 0;
     // The runner's clock first: when its last step and the count-down's
@@ -296,12 +299,7 @@ void TForm4::SpeedButton5Click(QObject *)
 // The runner walks a column a tick; at the end column the time is up.
 void TForm4::Timer1Timer(QObject *)
 {
-    Ui::TForm4 &u = *ui_;
-    if (u.Image103->Left() > RunnerEnd) {
-        for (TImage *frame : {u.Image103, u.Image104, u.Image105, u.Image106, u.Image107, u.Image108})
-            frame->setLeft(frame->Left() - 1);
-    }
-    if (u.Image103->Left() == RunnerEnd) {
+    if (ExamRunner.Step(runnerFrames())) {
         Timer1->setEnabled(false);
         Timer2->setEnabled(false);
         Timer3->setEnabled(false);

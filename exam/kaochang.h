@@ -54,6 +54,9 @@ public:
     platform::AnimationFrames frames() const;
 
 private:
+    // The frames as the runner moves them: Image103, whose column counts,
+    // to Image108; the frame cycle takes them the other way round.
+    platform::AnimationFrames runnerFrames() const;
     // Builds the slot panels of a page by the slot grid.
     void buildSlots(platform::TPanel *page, int firstSlot);
 
