@@ -87,6 +87,12 @@ void TForm2::FormCreate(QObject *)
     state.Answering = false;
 }
 
+void TForm2::SetMode(const QString &modeTitle, const QString &restartCaption)
+{
+    setCaption(modeTitle);
+    ui_->SpeedButton17->setText(restartCaption);
+}
+
 void TForm2::MakeDrillQuestion()
 {
     Ui::TForm2 &u = *ui_;

@@ -24,6 +24,10 @@ public:
     platform::TTimer *Timer2 = nullptr;
 
     void FormCreate(QObject *Sender) override;
+    // The mode, set by the main menu before it shows the window: the caption
+    // becomes the mode title (drills::PracticeTitle or
+    // drills::CompetitionTitle), then the restart button reads restartCaption.
+    void SetMode(const QString &modeTitle, const QString &restartCaption);
     // Every close ends the drill as the leave does.
     void FormClose(QObject *Sender) override;
     // Draws the next question and shows it.

@@ -53,10 +53,8 @@ protected:
     void open(const QString &mode = drills::PracticeTitle)
     {
         Application->CreateForm(Form2);
-        Form2->setCaption(mode);
+        Form2->SetMode(mode, mode == drills::PracticeTitle ? QStringLiteral("重新练习") : QStringLiteral("重新竞技"));
         ui = Form2->ui();
-        ui->SpeedButton17->setText(mode == drills::PracticeTitle ? QStringLiteral("重新练习")
-                                                                 : QStringLiteral("重新竞技"));
         Form2->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
     }
