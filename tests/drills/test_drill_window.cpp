@@ -6,6 +6,7 @@
 #include "fake_environment.h"
 #include "file_limits.h"
 #include "platform/application.h"
+#include "platform/random.h"
 #include "ui_lianxi.h"
 
 #include <QAccessible>
@@ -200,27 +201,70 @@ TEST_F(DrillWindow, ComponentsLieWhereTheLayoutPutsThem)
     EXPECT_GT(Form2->children().indexOf(ui->Panel2), Form2->children().indexOf(ui->Panel1));
 }
 
+// Only the mode title "口算竞技篇" itself is a competition.
 TEST_F(DrillWindow, PracticeStartShowsAQuestionAndLeavesTheClockAlone)
 {
+    for (const QString &mode : {drills::PracticeTitle, QStringLiteral("口算竞技篇X"), QStringLiteral("X口算竞技篇"),
+                                QStringLiteral("口算竞技"), QString()}) {
+        SCOPED_TRACE(mode.toStdString());
+        open(mode);
+        state.RightCount = state.WrongCount = state.TotalCount = 5;
+        start();
+        EXPECT_TRUE(state.Answering);
+        EXPECT_EQ(state.TotalCount, 0);
+        EXPECT_EQ(state.RightCount, 0);
+        EXPECT_FALSE(ui->Edit1->isReadOnly());
+        EXPECT_TRUE(ui->SpeedButton15->isEnabled());
+        EXPECT_TRUE(ui->Image2->Visible());
+        EXPECT_FALSE(Form2->Timer1->Enabled());
+        EXPECT_FALSE(Form2->Timer2->Enabled());
+        for (QWidget *frame : Form2->frames())
+            EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        // The question on show is the one kept.
+        EXPECT_EQ(ui->Label2->text(), QString::number(state.FirstOperand));
+        EXPECT_EQ(ui->Label3->text(), QString::number(state.SecondOperand));
+        EXPECT_EQ(state.QuestionRange, 10);
+        EXPECT_EQ(signsShown(), QList<int>{state.QuestionKind});
+        EXPECT_TRUE(state.QuestionKind == 1 || state.QuestionKind == 2);
+        delete Form2;
+    }
+}
+
+// Every question, the start's and each confirm's, is drawn with the choices
+// as they stand then, from a seed the clock gives then.
+TEST_F(DrillWindow, EachQuestionReadsTheChoicesAndReseedsFromTheClock)
+{
+    const struct {
+        int range; // item of "选择范围"
+        int choice;
+        std::uint32_t ticks;
+    } questions[] = {
+        {0, drills::AddSubtract, 1000},    // the start's: "10", "加减"
+        {8, drills::MultiplyDivide, 1000}, // "10000", "乘除"
+        {8, drills::MultiplyDivide, 1000}, // the same seed: the same question
+        {5, drills::AllFour, 2024},        // "500", "综合"
+        {8, drills::MultiplyDivide, 1000},
+    };
     open();
-    state.RightCount = state.WrongCount = state.TotalCount = 5;
-    start();
-    EXPECT_TRUE(state.Answering);
-    EXPECT_EQ(state.TotalCount, 0);
-    EXPECT_EQ(state.RightCount, 0);
-    EXPECT_FALSE(ui->Edit1->isReadOnly());
-    EXPECT_TRUE(ui->SpeedButton15->isEnabled());
-    EXPECT_TRUE(ui->Image2->Visible());
-    EXPECT_FALSE(Form2->Timer1->Enabled());
-    EXPECT_FALSE(Form2->Timer2->Enabled());
-    for (QWidget *frame : Form2->frames())
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
-    // The question on show is the one kept.
-    EXPECT_EQ(ui->Label2->text(), QString::number(state.FirstOperand));
-    EXPECT_EQ(ui->Label3->text(), QString::number(state.SecondOperand));
-    EXPECT_EQ(state.QuestionRange, 10);
-    EXPECT_EQ(signsShown(), QList<int>{state.QuestionKind});
-    EXPECT_TRUE(state.QuestionKind == 1 || state.QuestionKind == 2);
+    bool started = false;
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.ticks);
+        ui->RadioGroup1->setItemIndex(q.range);
+        ui->RadioGroup2->setItemIndex(q.choice);
+        env().ticks = q.ticks;
+        if (std::exchange(started, true))
+            answer(true);
+        else
+            start();
+        const int range = ui->RadioGroup1->itemText().toInt();
+        SetRandSeed(q.ticks);
+        const drills::Question expected = drills::DrawQuestion(range, q.choice);
+        EXPECT_EQ(state.QuestionRange, range);
+        EXPECT_EQ((drills::Question{state.QuestionKind, state.FirstOperand, state.SecondOperand, state.CurrentAnswer}),
+                  expected);
+        EXPECT_EQ(ui->Label2->text(), QString::number(expected.First));
+        EXPECT_EQ(ui->Label3->text(), QString::number(expected.Second));
+    }
 }
 
 TEST_F(DrillWindow, EachQuestionShowsExactlyItsOwnSignOnTop)
@@ -507,6 +551,19 @@ TEST_F(DrillWindow, CompetitionClockRunsOutAtTheEndColumn)
         EXPECT_EQ(state.TotalCount, total);
         click(ui->SpeedButton18);
         EXPECT_TRUE(ui->Edit1->text().isEmpty());
+
+        // A new competition, by the restart over the results or by the
+        // start: the time-up text goes, the runner leaves from 672 again.
+        click(answered ? ui->SpeedButton17 : ui->SpeedButton4);
+        EXPECT_TRUE(ui->Label1->isHidden());
+        EXPECT_TRUE(ui->Panel2->isHidden());
+        EXPECT_TRUE(bottomBarEnabled());
+        EXPECT_TRUE(state.Answering);
+        EXPECT_FALSE(ui->Edit1->isReadOnly());
+        EXPECT_TRUE(Form2->Timer1->Enabled());
+        EXPECT_TRUE(Form2->Timer2->Enabled());
+        for (QWidget *frame : Form2->frames())
+            EXPECT_EQ(frame->x(), 672);
         delete Form2;
         env().boxes.clear();
     }

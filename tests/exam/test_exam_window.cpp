@@ -541,6 +541,9 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), QApplication::palette().color(QPalette::Text));
     }
     EXPECT_TRUE(ui->Label118->text().isEmpty());
+    // The hint on the marks goes with the next exam's start.
+    start();
+    EXPECT_TRUE(ui->Label120->isHidden());
 }
 
 TEST_F(ExamWindow, ScoresByTheQuestionsOnThePaper)
