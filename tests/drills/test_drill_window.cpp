@@ -260,8 +260,9 @@ TEST_F(DrillWindow, EachQuestionReadsTheChoicesAndReseedsFromTheClock)
         SetRandSeed(q.ticks);
         const drills::Question expected = drills::DrawQuestion(range, q.choice);
         EXPECT_EQ(state.QuestionRange, range);
-        EXPECT_EQ((drills::Question{state.QuestionKind, state.FirstOperand, state.SecondOperand, state.CurrentAnswer}),
-                  expected);
+        // Kind, operands and result.
+        EXPECT_EQ((std::array{state.QuestionKind, state.FirstOperand, state.SecondOperand, state.CurrentAnswer}),
+                  (std::array{expected.Kind, expected.First, expected.Second, expected.Result}));
         EXPECT_EQ(ui->Label2->text(), QString::number(expected.First));
         EXPECT_EQ(ui->Label3->text(), QString::number(expected.Second));
     }
