@@ -6,7 +6,6 @@
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
 #include "ui_jiqiao.h"
-#include "ui_lianxi.h"
 
 #include <QDir>
 #include <QFile>
@@ -307,7 +306,7 @@ Opened runActivity(TSpeedButton *button)
         seen.className = Form2 ? "TForm2" : Form3 ? "TForm3" : "TForm4";
         seen.caption = w->Caption();
         if (Form2)
-            seen.restartCaption = Form2->ui()->SpeedButton17->text();
+            seen.restartCaption = Form2->findChild<TSpeedButton *>(QStringLiteral("SpeedButton17"))->text();
         seen.size = w->size();
         seen.frameless = w->windowFlags() & Qt::FramelessWindowHint;
         seen.modal = w->isVisible() && QApplication::activeModalWidget() == w;

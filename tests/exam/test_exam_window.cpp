@@ -28,9 +28,8 @@ protected:
     void SetUp() override
     {
         env().folder = dir.path();
-        // The exam as the program starts it; its frame counter carries on.
-        ExamMinutes = SecondTick = MinutesLeft = QuestionCount = RightCount = 0;
-        SettingsDone = ExamRunning = false;
+        // The exam as the program starts it.
+        state = {};
     }
 
     void TearDown() override
@@ -69,7 +68,7 @@ protected:
     void mark() { click(ui->SpeedButton6); }
     void answer(int slot, bool right)
     {
-        Form4->SlotEdits[slot]->setText(QString::number(PaperAnswers[slot] + (right ? 0 : 1)));
+        Form4->SlotEdits[slot]->setText(QString::number(state.PaperAnswers[slot] + (right ? 0 : 1)));
     }
     void countdownSteps(int n)
     {
@@ -109,13 +108,13 @@ protected:
 
 TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
 {
-    ExamMinutes = 30;
-    SettingsDone = ExamRunning = true;
+    state.ExamMinutes = 30;
+    state.SettingsDone = state.ExamRunning = true;
     open();
-    EXPECT_EQ(ExamMinutes, 10);
-    EXPECT_EQ(SecondTick, 0);
-    EXPECT_FALSE(SettingsDone);
-    EXPECT_FALSE(ExamRunning);
+    EXPECT_EQ(state.ExamMinutes, 10);
+    EXPECT_EQ(state.SecondTick, 0);
+    EXPECT_FALSE(state.SettingsDone);
+    EXPECT_FALSE(state.ExamRunning);
     EXPECT_EQ(Form4->Caption(), QStringLiteral("考场"));
     EXPECT_FALSE(Form4->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(Form4->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -205,21 +204,21 @@ TEST_F(ExamWindow, ApplySetsTimeCountAndMakesAPaper)
         SCOPED_TRACE(c.questions);
         env().sounds.clear();
         apply(c.count, c.time);
-        EXPECT_EQ(QuestionCount, c.questions);
-        EXPECT_EQ(ExamMinutes, c.minutes);
+        EXPECT_EQ(state.QuestionCount, c.questions);
+        EXPECT_EQ(state.ExamMinutes, c.minutes);
         EXPECT_EQ(Form4->Timer1->Interval(), c.interval);
         EXPECT_FALSE(Form4->Timer1->Enabled());
-        EXPECT_TRUE(SettingsDone);
+        EXPECT_TRUE(state.SettingsDone);
         EXPECT_TRUE(ui->Panel3->isHidden());
         EXPECT_TRUE(ui->Panel2->isHidden());
         EXPECT_FALSE(ui->Label119->isHidden());
         EXPECT_EQ(ui->Label119->text(), PaperReady);
         EXPECT_TRUE(ui->SpeedButton5->isEnabled());
         EXPECT_EQ(env().sounds, QStringList{dir.filePath(QStringLiteral("Sound/kaoshi.WAV"))});
-        ASSERT_EQ(PaperTexts.size(), c.questions);
+        ASSERT_EQ(state.PaperTexts.size(), c.questions);
         for (int slot = 0; slot < 100; ++slot) {
             const bool inPaper = slot < c.questions;
-            EXPECT_EQ(Form4->SlotLabels[slot]->text(), inPaper ? PaperTexts[slot] : QString()) << slot;
+            EXPECT_EQ(Form4->SlotLabels[slot]->text(), inPaper ? state.PaperTexts[slot] : QString()) << slot;
             EXPECT_EQ(Form4->SlotEdits[slot]->hasFrame(), inPaper) << slot;
         }
     }
@@ -242,21 +241,21 @@ TEST_F(ExamWindow, APaperKeepsTheRulesAndASeedFixesIt)
         SCOPED_TRACE(c.n);
         env().ticks = 777;
         apply(9, 0, c.range, c.choice);
-        EXPECT_EQ(ExamRange, c.n);
-        const QList<int> answers = PaperAnswers;
+        EXPECT_EQ(state.ExamRange, c.n);
+        const QList<int> answers = state.PaperAnswers;
         QSet<int> kinds;
-        for (int i = 0; i < QuestionCount; ++i) {
-            const int a = PaperFirstOperands[i], b = PaperSecondOperands[i];
+        for (int i = 0; i < state.QuestionCount; ++i) {
+            const int a = state.PaperFirstOperands[i], b = state.PaperSecondOperands[i];
             ASSERT_GE(a, 1);
             ASSERT_LE(a, c.n);
             ASSERT_GE(b, 1);
-            const QString text = PaperTexts[i];
+            const QString text = state.PaperTexts[i];
             const QChar sign = text.at(text.indexOf(QLatin1Char(' ')) + 1);
             ASSERT_TRUE(QString::fromUtf8(c.signs).contains(sign)) << text.toStdString();
             const int kind = QStringLiteral("+-×÷").indexOf(sign) + 1;
             kinds.insert(kind);
             const int expected = kind == 1 ? a + b : kind == 2 ? a - b : kind == 3 ? a * b : a / b;
-            EXPECT_EQ(PaperAnswers[i], expected) << text.toStdString();
+            EXPECT_EQ(state.PaperAnswers[i], expected) << text.toStdString();
             if (kind == 2 || kind == 4) {
                 EXPECT_LE(b, a);
             } else {
@@ -271,10 +270,10 @@ TEST_F(ExamWindow, APaperKeepsTheRulesAndASeedFixesIt)
         EXPECT_EQ(kinds, QSet<int>(c.kinds.begin(), c.kinds.end()));
         // The same seed, the same paper; another seed, another.
         click(ui->SpeedButton2);
-        EXPECT_EQ(PaperAnswers, answers);
+        EXPECT_EQ(state.PaperAnswers, answers);
         env().ticks = 778;
         click(ui->SpeedButton2);
-        EXPECT_NE(PaperAnswers, answers);
+        EXPECT_NE(state.PaperAnswers, answers);
     }
 }
 
@@ -292,13 +291,13 @@ TEST_F(ExamWindow, APaperNeedsTheSettingsAppliedSinceTheLastStart)
     handIn();
     EXPECT_TRUE(ui->SpeedButton6->isEnabled());
     env().boxes.clear();
-    const QList<int> paper = PaperAnswers;
+    const QList<int> paper = state.PaperAnswers;
     click(ui->SpeedButton2);
     EXPECT_EQ(boxTexts(), QStringList{RefusedPaper});
     EXPECT_FALSE(ui->Panel3->isHidden());
     EXPECT_TRUE(ui->Panel2->isHidden());
     EXPECT_FALSE(ui->SpeedButton6->isEnabled()); // the paper can no longer be marked
-    EXPECT_EQ(PaperAnswers, paper);
+    EXPECT_EQ(state.PaperAnswers, paper);
 }
 
 TEST_F(ExamWindow, StartRunsTheClockOnPageOne)
@@ -308,10 +307,10 @@ TEST_F(ExamWindow, StartRunsTheClockOnPageOne)
     env().sounds.clear();
     ui->Label2->setText(QStringLiteral("old"));
     start();
-    EXPECT_FALSE(SettingsDone);
-    EXPECT_TRUE(ExamRunning);
-    EXPECT_EQ(MinutesLeft, 9);
-    EXPECT_EQ(SecondTick, 0);
+    EXPECT_FALSE(state.SettingsDone);
+    EXPECT_TRUE(state.ExamRunning);
+    EXPECT_EQ(state.MinutesLeft, 9);
+    EXPECT_EQ(state.SecondTick, 0);
     EXPECT_TRUE(Form4->Timer1->Enabled() && Form4->Timer2->Enabled() && Form4->Timer3->Enabled());
     EXPECT_EQ(toolbar(), (Toolbar{false, true, false, false, false, true}));
     EXPECT_FALSE(ui->Panel2->isHidden());
@@ -363,7 +362,7 @@ TEST_F(ExamWindow, TheRunnerEndsTheTimeAfterSixHundredSteps)
         EXPECT_EQ(frame->x(), 8);
     EXPECT_EQ(boxTexts(), (QStringList{ExamOver, AskForMarking}));
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
     EXPECT_EQ(toolbar(), (Toolbar{false, true, false, false, false, true}));
 
     // Leaving is refused until the hand-in, by the button and by the frame.
@@ -372,7 +371,7 @@ TEST_F(ExamWindow, TheRunnerEndsTheTimeAfterSixHundredSteps)
     EXPECT_FALSE(Form4->close());
     EXPECT_EQ(boxTexts(), (QStringList{StillRunning, StillRunning}));
     EXPECT_TRUE(Form4->isVisible());
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
 
     // A second exam in the same window runs its whole time again.
     handIn();
@@ -391,7 +390,7 @@ TEST_F(ExamWindow, TheDogGoesOnFromWhereTheLastExamStopped)
     start();
     for (int i = 0; i < 3; ++i)
         Form4->Timer3Timer(Form4->Timer3);
-    const int step = FrameStep;
+    const int step = state.FrameStep;
     handIn();
     delete Form4;
     env().boxes.clear();
@@ -399,11 +398,11 @@ TEST_F(ExamWindow, TheDogGoesOnFromWhereTheLastExamStopped)
     open();
     apply();
     start();
-    EXPECT_EQ(FrameStep, step);
+    EXPECT_EQ(state.FrameStep, step);
     Form4->Timer3Timer(Form4->Timer3);
-    EXPECT_EQ(FrameStep, (step + 1) % 7);
+    EXPECT_EQ(state.FrameStep, (step + 1) % 7);
     // Frame 1 is Image108, frame 6 Image103.
-    const TImage *shown = static_cast<TImage *>(Form4->frames()[FrameStep == 0 ? 0 : FrameStep - 1]);
+    const TImage *shown = static_cast<TImage *>(Form4->frames()[state.FrameStep == 0 ? 0 : state.FrameStep - 1]);
     EXPECT_TRUE(shown->Visible());
     EXPECT_EQ(Form4->frames()[0], ui->Image108);
 }
@@ -415,7 +414,7 @@ TEST_F(ExamWindow, HandInNeedsTheNameOfPageOne)
     start();
     click(ui->SpeedButton7);
     EXPECT_EQ(boxTexts(), QStringList{NoName});
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
 
     // A name typed on page 2 counts once the focus has left its box.
     click(ui->SpeedButton8);
@@ -447,7 +446,7 @@ TEST_F(ExamWindow, HandInNeedsTheNameOfPageOne)
     env().sounds.clear();
     click(ui->SpeedButton7);
     EXPECT_EQ(boxTexts(), QStringList{AskForMarking});
-    EXPECT_FALSE(ExamRunning);
+    EXPECT_FALSE(state.ExamRunning);
     EXPECT_EQ(toolbar(), (Toolbar{true, false, false, true, true, true}));
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
     EXPECT_EQ(env().sounds.size(), 1);
@@ -496,12 +495,12 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
     // Slot 0 right; slot 1 with a leading zero; slot 2 with a blank; slot 3
     // with a plus sign; slot 4 with a full-width digit; slot 5 empty; the
     // rest right but slot 9.
-    const int answer1 = PaperAnswers[1];
+    const int answer1 = state.PaperAnswers[1];
     answer(0, true);
     Form4->SlotEdits[1]->setText(QLatin1Char('0') + QString::number(answer1));
-    Form4->SlotEdits[2]->setText(QLatin1Char(' ') + QString::number(PaperAnswers[2]));
-    Form4->SlotEdits[3]->setText(QLatin1Char('+') + QString::number(PaperAnswers[3]));
-    Form4->SlotEdits[4]->setText(QString::number(PaperAnswers[4]).replace(QLatin1Char('0'), QChar(0xFF10)) +
+    Form4->SlotEdits[2]->setText(QLatin1Char(' ') + QString::number(state.PaperAnswers[2]));
+    Form4->SlotEdits[3]->setText(QLatin1Char('+') + QString::number(state.PaperAnswers[3]));
+    Form4->SlotEdits[4]->setText(QString::number(state.PaperAnswers[4]).replace(QLatin1Char('0'), QChar(0xFF10)) +
                                  QChar(0xFF11));
     for (int slot = 6; slot < 9; ++slot)
         answer(slot, true);
@@ -518,11 +517,11 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
         EXPECT_TRUE(markImage->Visible());
         EXPECT_EQ(markImage->picture(), right[slot] ? ui->Image102->picture() : ui->Image101->picture());
         EXPECT_TRUE(markImage->ShowHint());
-        EXPECT_EQ(markImage->Hint(), QString::number(PaperAnswers[slot]));
-        EXPECT_EQ(markImage->toolTip(), QString::number(PaperAnswers[slot]));
+        EXPECT_EQ(markImage->Hint(), QString::number(state.PaperAnswers[slot]));
+        EXPECT_EQ(markImage->toolTip(), QString::number(state.PaperAnswers[slot]));
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), right[slot] ? QColor(0, 0, 255) : QColor(255, 0, 0));
     }
-    EXPECT_EQ(RightCount, 4);
+    EXPECT_EQ(state.RightCount, 4);
     EXPECT_EQ(ui->Label118->text(), QStringLiteral("40分"));
     EXPECT_EQ(ui->Label122->text(), QStringLiteral("40分"));
     EXPECT_FALSE(ui->Label120->isHidden());
@@ -542,6 +541,9 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), QApplication::palette().color(QPalette::Text));
     }
     EXPECT_TRUE(ui->Label118->text().isEmpty());
+    // The hint on the marks goes with the next exam's start.
+    start();
+    EXPECT_TRUE(ui->Label120->isHidden());
 }
 
 TEST_F(ExamWindow, ScoresByTheQuestionsOnThePaper)

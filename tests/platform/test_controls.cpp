@@ -94,6 +94,32 @@ TEST(FrameCycle, ACounterLeftByAnEarlierRunContinues)
     EXPECT_EQ(step, 5);
 }
 
+TEST(Runner, WalksAColumnATickAndStopsAtItsEndColumn)
+{
+    const struct {
+        const char *name;
+        int start;
+        int steps;
+        int column;
+        bool up;
+    } cases[] = {
+        {"one step", 20, 1, 19, false},   {"a column short", 20, 2, 18, false}, {"arrives", 20, 3, 17, true},
+        {"stays there", 20, 5, 17, true}, {"starts there", 17, 1, 17, true},    {"left of it", 10, 2, 10, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames f;
+        const Runner runner{c.start, 17};
+        runner.ToStart(f.frames());
+        bool up = false;
+        for (int i = 0; i < c.steps; ++i)
+            up = runner.Step(f.frames());
+        EXPECT_EQ(up, c.up);
+        for (const TImage *image : f.images)
+            EXPECT_EQ(image->pos(), QPoint(c.column, 40)); // together, each on its own top
+    }
+}
+
 TEST(Timer, EnablingARunningTimerKeepsItsPeriod)
 {
     TTimer timer(nullptr, 200, true);

@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         env().folder = dir.path();
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
-        TipIndex = 99; // whatever an earlier window left
+        jiqiao::state = {.TipIndex = 99}; // whatever an earlier window left
     }
 
     void TearDown() override
@@ -124,7 +124,7 @@ TEST_F(tipsWindow, OpensWithTheFileAsNumberedRows)
     EXPECT_EQ(ui->ListBox1->Lines(), (QStringList{"first tip", "", "<b>x</b>", "last"}));
     EXPECT_TRUE(ui->ListBox1->isHidden());
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
     EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
     EXPECT_TRUE(ui->Memo1->isReadOnly());
     EXPECT_TRUE(ui->Panel3->isHidden());
@@ -145,14 +145,14 @@ TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
 
     clickList(rowPoint(1));
     EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     click(ui->SpeedButton2);
     EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
 
     // Below the last row: nothing selected, the last tip chosen.
     clickList(belowRows());
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 2);
+    EXPECT_EQ(jiqiao::state.TipIndex, 2);
     click(ui->SpeedButton2);
     EXPECT_EQ(ui->Memo1->text(), "three");
 
@@ -160,11 +160,11 @@ TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
     clickList(rowPoint(0));
     QTest::keyClick(ui->ListView1, Qt::Key_Down);
     EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
 
     // A double click shows the tip at once.
     doubleClickList(rowPoint(1));
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
     EXPECT_TRUE(env().boxes.isEmpty());
 }
@@ -176,7 +176,7 @@ TEST_F(tipsWindow, EmptyFileGivesAnEmptyListAndNothingToShow)
 
     EXPECT_EQ(ui->ListView1->Count(), 0);
     clickList(belowRows());
-    EXPECT_EQ(TipIndex, -1);
+    EXPECT_EQ(jiqiao::state.TipIndex, -1);
     click(ui->SpeedButton2);
     doubleClickList(belowRows());
     EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
@@ -200,7 +200,7 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     EXPECT_EQ(env().boxes[0].text, cannotOpen(QStringLiteral("此文件或目录不存在")));
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(ui->ListView1->Count(), 0);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
 
     click(ui->SpeedButton3);
     type("abc");
@@ -325,7 +325,7 @@ TEST_F(tipsWindow, SaveAppendsTheTipAndLeavesTheRestAsItWas)
     EXPECT_FALSE(ui->SpeedButton5->isEnabled());
     EXPECT_EQ(boxTexts(), QStringList{Saved});
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     EXPECT_EQ(ui->Memo1->text(), "two");
     EXPECT_EQ(ui->Memo2->text(), "abc");
     EXPECT_FALSE(ui->Panel3->isHidden());
