@@ -5,6 +5,7 @@
 #include "drills/records.h"
 #include "fake_environment.h"
 #include "file_limits.h"
+#include "key_strokes.h"
 #include "platform/application.h"
 #include "ui_lianxi.h"
 
@@ -318,6 +319,53 @@ TEST_F(DrillWindow, OnlyDigitsBackspaceAndEnterReachTheAnswerBox)
     ui->Edit1->paste();
     EXPECT_EQ(ui->Edit1->text(), QStringLiteral("1499"));
     EXPECT_EQ(TotalCount, 0);
+}
+
+// Keys that type a character go through the answer box's filter; the others
+// pass it by and work in the box as usual, Delete among them, which X11 sends
+// with the text DEL.
+TEST_F(DrillWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
+{
+    using namespace keys;
+    const struct {
+        std::vector<KeyStroke> strokes;
+        const char *box; // after 12345, the caret at its end
+        const char *seen;
+    } cases[] = {
+        // clang-format off
+        {{Home, Delete}, "2345", ""},
+        {{Home, KeypadDelete}, "2345", ""},
+        {{Left, Left, Delete}, "1235", ""},
+        {{ShiftHome, Delete}, "", ""},
+        {{Home, CtrlDelete}, "", ""},
+        {{Home, keys::Right, Backspace}, "2345", "<BS>"},
+        {{End, Backspace}, "1234", "<BS>"},
+        {{Home, Six}, "612345", "6"},
+        {{Up, Down, Insert, F2, Home}, "12345", ""},
+        {{Escape}, "12345", "<ESC>"},
+        {{CtrlV}, "12345", "<^V>"},
+        {{Enter}, "", "<CR>"}, // confirms
+        // clang-format on
+    };
+    open();
+    start();
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QString seen;
+    const TKeyPressEvent filter = ui->Edit1->OnKeyPress;
+    ui->Edit1->OnKeyPress = [&](QObject *sender, QChar &key) {
+        seen += key;
+        filter(sender, key);
+    };
+    ui->Edit1->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strokes);
+        ui->Edit1->setText(QStringLiteral("12345"));
+        seen.clear();
+        Strokes(ui->Edit1, c.strokes);
+        EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
+        EXPECT_EQ(SeenText(seen), QString::fromLatin1(c.seen));
+    }
+    EXPECT_EQ(TotalCount, 1);
 }
 
 TEST_F(DrillWindow, AnswerBoxMenuListsNoShortcutTheBoxRefuses)
