@@ -498,6 +498,17 @@ TEST_F(tipsWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
     }
 }
 
+// The window opens with the focus on the tips list, the first control that
+// takes it.
+TEST_F(tipsWindow, OpensWithTheFocusOnTheTipsList)
+{
+    writeTips(StarAbc);
+    open();
+    Form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    EXPECT_EQ(QApplication::focusWidget(), ui->ListView1);
+}
+
 TEST_F(tipsWindow, PastedLineBreaksBecomeBlanksAndTheTipStaysOneLine)
 {
     writeTips("one\r\n");
