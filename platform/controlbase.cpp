@@ -114,8 +114,13 @@ QChar KeyPressChar(const QKeyEvent *event)
     // clipboard shortcuts among them), whatever text the desktop sends.
     if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
         return QChar(event->key() - Qt::Key_A + 1);
+    // Any other key types the character it carries, unless that is a control
+    // character: X11 sends Delete with DEL, and Delete, like the arrows, Home,
+    // End and the function keys, types nothing.
     const QString text = event->text();
-    return text.isEmpty() ? QChar() : text.front();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
+        return QChar();
+    return text.front();
 }
 
 std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter)

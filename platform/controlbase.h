@@ -34,7 +34,9 @@ void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground);
 
 // The character of a key press as the key filters see it: Enter is CR,
 // Backspace is BS, Escape is ESC, Control and a letter its control character
-// (Ctrl+V is 22); a null character for keys that type nothing.
+// (Ctrl+V is 22), other keys their printable text. Keys that type nothing
+// (Delete, arrows, Home, End, function keys) give a null character: they
+// pass every filter by and work as usual.
 QChar KeyPressChar(const QKeyEvent *event);
 // Runs a key filter on a key press: nothing when the key goes on as usual,
 // else the text to type in its place (empty when the filter dropped it).

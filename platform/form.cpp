@@ -16,8 +16,43 @@ TForm::TForm(QWidget *parent) : QWidget(parent, parent ? Qt::Dialog : Qt::Window
     setFont(font);
 }
 
+namespace {
+
+// The controls that take the focus, in the order of the layout: a container
+// that takes none, a panel or a radio group, gives its own in its place.
+void CollectTabOrder(const QWidget *parent, QList<QWidget *> &order)
+{
+    for (QObject *child : parent->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow())
+            continue;
+        if (control->focusPolicy() != Qt::NoFocus)
+            order.append(control);
+        else
+            CollectTabOrder(control, order);
+    }
+}
+
+} // namespace
+
 void TForm::finishLayout()
 {
+    // Tab walks the controls in the order the layout makes them, and the
+    // window opens with the focus on the first that can take it. Qt's own
+    // order would put a radio group's items, made when its items are set,
+    // last. Qt reads its order as a ring: the window takes part in it for a
+    // moment, so that the first control comes right after it.
+    QList<QWidget *> order;
+    CollectTabOrder(this, order);
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = this;
+    for (QWidget *control : std::as_const(order)) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
+    setFocusPolicy(policy);
+
     QList<QWidget *> widgets = findChildren<QWidget *>();
     widgets.prepend(this);
     for (QWidget *w : widgets) {

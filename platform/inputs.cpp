@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
@@ -39,7 +40,7 @@ void TRadioGroup::setItems(const QStringList &items)
     items_ = items;
     for (int i = 0; i < items_.size(); ++i) {
         auto *button = new QRadioButton(items_.at(i), this);
-        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         connect(button, &QRadioButton::clicked, this, [this, i] {
             setItemIndex(i);
             Fire(OnClick, this);
@@ -56,10 +57,46 @@ void TRadioGroup::setItems(const QStringList &items)
 void TRadioGroup::setItemIndex(int index)
 {
     itemIndex_ = std::max(index, -1);
+    // Tab reaches the selected item, or the first while none is selected;
+    // a click reaches any.
+    const int tabStop = index >= 0 && index < buttons_.size() ? index : 0;
     for (int i = 0; i < buttons_.size(); ++i) {
         buttons_[i]->setAutoExclusive(false);
         buttons_[i]->setChecked(i == index);
         buttons_[i]->setAutoExclusive(true);
+        buttons_[i]->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const qsizetype from = buttons_.indexOf(watched);
+        int step = 0;
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            step = 1;
+        else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            step = -1;
+        if (step != 0 && from >= 0 && !(key->modifiers() & Qt::AltModifier)) {
+            moveChoice(static_cast<int>(from), step);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TRadioGroup::moveChoice(int from, int step)
+{
+    // The arrows go round: down from the last item to the first.
+    const int n = static_cast<int>(buttons_.size());
+    for (int i = 1; i <= n; ++i) {
+        QRadioButton *next = buttons_[((from + step * i) % n + n) % n];
+        if (next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            next->click();
+            return;
+        }
     }
 }
 

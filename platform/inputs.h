@@ -10,7 +10,9 @@ class QRadioButton;
 
 namespace platform {
 
-// A group of radio items in one column, spread evenly over its height.
+// A group of radio items in one column, spread evenly over its height. Tab
+// reaches its selected item; the arrow keys then choose the item before or
+// after, round from the last to the first, as a click on it does.
 class TRadioGroup : public QGroupBox, public Placement<TRadioGroup> {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -38,8 +40,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void moveChoice(int from, int step);
     void placeButtons();
     void applyColors();
 

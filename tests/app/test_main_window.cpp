@@ -7,8 +7,10 @@
 #include "ui_belvani.h"
 #include "ui_jiqiao.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +28,18 @@ bool centredOnScreen(const QWidget *w)
     const QRect screen = w->screen()->geometry();
     const QPoint off = w->frameGeometry().center() - screen.center();
     return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+// The control with the keyboard focus: its name, or for a radio item its
+// group's name and its text.
+QString FocusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("none");
+    if (auto *item = qobject_cast<const QRadioButton *>(focus))
+        return item->parentWidget()->objectName() + QLatin1Char('/') + item->text();
+    return focus->objectName();
 }
 
 // Sees the events of the objects it is installed on.
@@ -102,6 +116,15 @@ TEST_F(MainWindow, StartsWithItsDesignState)
     EXPECT_EQ(ui->SpeedButton1->font().pixelSize(), 16);
     EXPECT_TRUE(ui->SpeedButton1->font().bold());
     EXPECT_TRUE(ui->SpeedButton1->font().italic());
+}
+
+// Flat buttons and pictures take no focus, so no control of the menu has it.
+TEST_F(MainWindow, NoControlTakesTheFocus)
+{
+    Form1->show();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_EQ(FocusName(), QStringLiteral("none"));
 }
 
 TEST_F(MainWindow, OpensCentredOnTheScreen)
@@ -276,6 +299,7 @@ struct Opened {
     bool owned = false;
     bool mainNativeOnTop = false;
     bool dogRan = false;
+    QString focus;
 };
 
 TForm *openActivityWindow()
@@ -311,6 +335,8 @@ Opened runActivity(TSpeedButton *button)
         seen.frameless = w->windowFlags() & Qt::FramelessWindowHint;
         seen.modal = w->isVisible() && QApplication::activeModalWidget() == w;
         seen.centred = centredOnScreen(w);
+        if (QTest::qWaitForWindowActive(w))
+            seen.focus = FocusName();
         // Owned by the main window, so the desktop keeps it above the main
         // window and on its task-bar entry.
         seen.owned = w->windowType() == Qt::Dialog && w->windowHandle()->transientParent() == Form1->windowHandle();
@@ -341,13 +367,15 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         const char *restart;
         QSize size;
         bool frameless;
+        const char *focus; // the first control of the tab order
     } cases[] = {
         // clang-format off
-        {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
+        {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true,
+         "RadioGroup1/10"},
         {ui->SpeedButton3, path("Sound/jingsai.wav"), "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
-         {792, 573}, true},
-        {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false},
-        {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true},
+         {792, 573}, true, "RadioGroup1/10"},
+        {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false, "RadioGroup3/10 题"},
+        {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true, "ListView1"},
         // clang-format on
     };
     for (const auto &c : cases) {
@@ -377,6 +405,7 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         EXPECT_TRUE(seen.centred) << name.toStdString();
         EXPECT_TRUE(seen.owned) << name.toStdString();
         EXPECT_TRUE(seen.dogRan) << name.toStdString();
+        EXPECT_EQ(seen.focus, QString::fromUtf8(c.focus)) << name.toStdString();
         EXPECT_FALSE(Form1->OnTop) << name.toStdString();
 
         // Released when it closes; nothing else follows.

@@ -5,6 +5,7 @@
 #include "drills/records.h"
 #include "fake_environment.h"
 #include "file_limits.h"
+#include "key_strokes.h"
 #include "platform/application.h"
 #include "platform/random.h"
 #include "ui_lianxi.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -58,6 +60,14 @@ protected:
         ui = Form2->ui();
         Form2->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    }
+    // Opens it as the user meets it: the window active, keys going where
+    // its focus is.
+    void openActive(const QString &mode = drills::PracticeTitle)
+    {
+        open(mode);
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
     }
 
     FakeEnvironment &env() { return scope.env(); }
@@ -359,6 +369,125 @@ TEST_F(DrillWindow, OnlyDigitsBackspaceAndEnterReachTheAnswerBox)
     ui->Edit1->paste();
     EXPECT_EQ(ui->Edit1->text(), QStringLiteral("1499"));
     EXPECT_EQ(state.TotalCount, 0);
+}
+
+// Keys that type a character go through the answer box's filter; the others
+// pass it by and work in the box as usual, Delete among them, which X11 sends
+// with the text DEL.
+TEST_F(DrillWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
+{
+    using namespace keys;
+    const struct {
+        std::vector<KeyStroke> strokes;
+        const char *box; // after 12345, the caret at its end
+        const char *seen;
+    } cases[] = {
+        // clang-format off
+        {{Home, Delete}, "2345", ""},
+        {{Home, KeypadDelete}, "2345", ""},
+        {{Left, Left, Delete}, "1235", ""},
+        {{ShiftHome, Delete}, "", ""},
+        {{Home, CtrlDelete}, "", ""},
+        {{Home, keys::Right, Backspace}, "2345", "<BS>"},
+        {{End, Backspace}, "1234", "<BS>"},
+        {{Home, Six}, "612345", "6"},
+        {{Up, Down, Insert, F2, Home}, "12345", ""},
+        {{Escape}, "12345", "<ESC>"},
+        {{CtrlV}, "12345", "<^V>"},
+        {{Enter}, "", "<CR>"}, // confirms
+        // clang-format on
+    };
+    open();
+    start();
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QString seen;
+    const TKeyPressEvent filter = ui->Edit1->OnKeyPress;
+    ui->Edit1->OnKeyPress = [&](QObject *sender, QChar &key) {
+        seen += key;
+        filter(sender, key);
+    };
+    ui->Edit1->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strokes);
+        ui->Edit1->setText(QStringLiteral("12345"));
+        seen.clear();
+        Strokes(ui->Edit1, c.strokes);
+        EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
+        EXPECT_EQ(SeenText(seen), QString::fromLatin1(c.seen));
+    }
+    EXPECT_EQ(TotalCount, 1);
+}
+
+// The window opens with the focus on the range choice, first in its tab
+// order, and no handler moves it: typed digits reach the answer box only
+// once it is clicked.
+TEST_F(DrillWindow, KeysGoWhereTheFocusIsFromTheRangeChoiceOn)
+{
+    openActive();
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup1->button(0));
+    start();
+    Strokes(nullptr, {keys::Six});
+    EXPECT_EQ(ui->Edit1->text(), QString());
+    Strokes(nullptr, {keys::Down});
+    EXPECT_EQ(ui->RadioGroup1->itemText(), QStringLiteral("20"));
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup1->button(1));
+
+    click(ui->Edit1);
+    Strokes(nullptr, {keys::Six, keys::Enter});
+    EXPECT_EQ(TotalCount, 1);
+    EXPECT_EQ(QuestionRange, 20); // the next question is drawn from the new range
+    // The pad's buttons leave the focus where it is.
+    pad('7');
+    EXPECT_EQ(QApplication::focusWidget(), ui->Edit1);
+}
+
+TEST_F(DrillWindow, TabWalksTheChoicesAndTheAnswerBox)
+{
+    openActive();
+    ui->RadioGroup2->setItemIndex(2);
+    const QWidget *order[] = {ui->RadioGroup2->button(2), ui->Edit1, ui->RadioGroup1->button(0)};
+    for (const QWidget *next : order) {
+        Strokes(nullptr, {{"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}});
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    Strokes(nullptr, {{"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, QString()}});
+    EXPECT_EQ(QApplication::focusWidget(), ui->Edit1);
+}
+
+// The arrow keys move a choice group's selection as a click on the item
+// would, round from the last item to the first and back.
+TEST_F(DrillWindow, ArrowKeysMoveTheChoiceOfTheGroupWithTheFocus)
+{
+    using namespace keys;
+    openActive();
+    const struct {
+        TRadioGroup *group;
+        int from;
+        KeyStroke key;
+        int to;
+    } cases[] = {
+        {ui->RadioGroup1, 0, Down, 1}, {ui->RadioGroup1, 1, Up, 0},          {ui->RadioGroup1, 3, keys::Right, 4},
+        {ui->RadioGroup1, 3, Left, 2}, {ui->RadioGroup1, 0, Up, 8},          {ui->RadioGroup1, 8, Down, 0},
+        {ui->RadioGroup2, 0, Down, 1}, {ui->RadioGroup2, 2, keys::Right, 0}, {ui->RadioGroup2, 0, Left, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.group->objectName().toStdString() << " " << c.from << ", " << c.key.name);
+        int clicks = 0;
+        c.group->OnClick = [&](QObject *sender) {
+            EXPECT_EQ(sender, c.group);
+            EXPECT_EQ(c.group->itemIndex(), c.to);
+            ++clicks;
+        };
+        c.group->setItemIndex(c.from);
+        c.group->button(c.from)->setFocus();
+        Strokes(nullptr, {c.key});
+        EXPECT_EQ(c.group->itemIndex(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), c.group->button(c.to));
+        for (int i = 0; i < c.group->items().size(); ++i)
+            EXPECT_EQ(c.group->button(i)->isChecked(), i == c.to) << i;
+        EXPECT_EQ(clicks, 1);
+        c.group->OnClick = nullptr;
+    }
 }
 
 TEST_F(DrillWindow, AnswerBoxMenuListsNoShortcutTheBoxRefuses)

@@ -93,11 +93,25 @@ runner_place() {
     echo "$least"
 }
 
+# Waits until a window has the X server's keyboard focus.
+wait_focus() {
+    for _ in $(seq 1 600); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # ---- practice ------------------------------------------------------------
 click_at "$MAIN" 376 108 # the practice crown
 DRILL=$(wait_window 792x573) || fail "the practice window did not open"
 sleep 0.3
 click_at "$DRILL" 144 500 # 开始
+# The focus is on the range choice: typed digits do not reach the answer
+# box, and Down moves the range, from 10 to 10000 for the later questions.
+wait_focus "$DRILL" || fail "the practice window did not take the keyboard focus"
+xdotool type --delay 40 "99"
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done
 click_at "$DRILL" 656 255 # into the answer box
 xdotool type --delay 40 "7"
 xdotool key Return
@@ -111,6 +125,11 @@ close_message "$DRILL"
 right=$(check_records Lxdui yes) || exit 1
 wrong=$(check_records Lxcuo no) || exit 1
 [ $((right + wrong)) = 3 ] || fail "the practice records hold $((right + wrong)) lines, not 3"
+cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt | tr -d '\r' | awk -F'[-+*/=]' '
+    $3 != "7" && $3 != "1" && $3 != "10" { typed = 1 }
+    $1 > 10 || $2 > 10 { wide = 1 }
+    END { exit typed || !wide }' ||
+    fail "keys typed before the click reached the answer box, or Down did not move the range"
 echo "practice: $right right and $wrong wrong answers saved"
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the practice window did not close"

@@ -2,11 +2,13 @@
 #include "drills/question.h"
 #include "exam/kaochang.h"
 #include "fake_environment.h"
+#include "key_strokes.h"
 #include "platform/application.h"
 #include "ui_kaochang.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -138,6 +140,30 @@ TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
     const QObjectList &stack = ui->Panel1->children();
     EXPECT_LT(stack.indexOf(ui->Panel54), stack.indexOf(ui->Panel2));
     EXPECT_LT(stack.indexOf(ui->Panel2), stack.indexOf(ui->Panel3));
+}
+
+// The window opens with the focus on the number of questions, first in the
+// settings' tab order; Tab walks the four choices and the arrow keys choose.
+TEST_F(ExamWindow, SettingsAreChosenWithTheKeyboardFromTheOpeningOn)
+{
+    open();
+    Form4->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup3->button(0));
+    Strokes(nullptr, {keys::Down});
+    EXPECT_EQ(ui->RadioGroup3->itemIndex(), 1);
+    const KeyStroke tab{"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
+    const QWidget *order[] = {ui->RadioGroup4->button(0), ui->RadioGroup1->button(0), ui->RadioGroup2->button(0),
+                              ui->RadioGroup3->button(1)};
+    for (const QWidget *next : order) {
+        Strokes(nullptr, {tab});
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    Strokes(nullptr, {tab, keys::Down, keys::Down});
+    EXPECT_EQ(ui->RadioGroup4->itemIndex(), 2);
+    click(ui->SpeedButton3);
+    EXPECT_EQ(QuestionCount, 20);
+    EXPECT_EQ(ExamMinutes, 30);
 }
 
 TEST_F(ExamWindow, SlotsFollowTheNumberingAndTheGrid)
