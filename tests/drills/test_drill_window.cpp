@@ -415,7 +415,7 @@ TEST_F(DrillWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
         EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
         EXPECT_EQ(SeenText(seen), QString::fromLatin1(c.seen));
     }
-    EXPECT_EQ(TotalCount, 1);
+    EXPECT_EQ(state.TotalCount, 1);
 }
 
 // The window opens with the focus on the range choice, first in its tab
@@ -434,8 +434,8 @@ TEST_F(DrillWindow, KeysGoWhereTheFocusIsFromTheRangeChoiceOn)
 
     click(ui->Edit1);
     Strokes(nullptr, {keys::Six, keys::Enter});
-    EXPECT_EQ(TotalCount, 1);
-    EXPECT_EQ(QuestionRange, 20); // the next question is drawn from the new range
+    EXPECT_EQ(state.TotalCount, 1);
+    EXPECT_EQ(state.QuestionRange, 20); // the next question is drawn from the new range
     // The pad's buttons leave the focus where it is.
     pad('7');
     EXPECT_EQ(QApplication::focusWidget(), ui->Edit1);

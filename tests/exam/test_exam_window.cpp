@@ -162,8 +162,8 @@ TEST_F(ExamWindow, SettingsAreChosenWithTheKeyboardFromTheOpeningOn)
     Strokes(nullptr, {tab, keys::Down, keys::Down});
     EXPECT_EQ(ui->RadioGroup4->itemIndex(), 2);
     click(ui->SpeedButton3);
-    EXPECT_EQ(QuestionCount, 20);
-    EXPECT_EQ(ExamMinutes, 30);
+    EXPECT_EQ(state.QuestionCount, 20);
+    EXPECT_EQ(state.ExamMinutes, 30);
 }
 
 TEST_F(ExamWindow, SlotsFollowTheNumberingAndTheGrid)
