@@ -6,11 +6,22 @@ e2e_fail() {
     exit 1
 }
 
+# Whether the X server with process id $1 itself listens on display $2's
+# abstract socket, which clients try first. A server that took the number of
+# one still shutting down may listen only on the socket file, which the
+# other one then removes.
+x_owns_display() {
+    local inode
+    for inode in $(awk -v p="@/tmp/.X11-unix/X$2" '$4 == "00010000" && $8 == p {print $7}' /proc/net/unix); do
+        ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "socket:[$inode]" && return 0
+    done
+    return 1
+}
+
 start_x() {
     # Xvfb picks a free display itself and writes its number once it listens.
-    # A server that another one's exit left unreachable is replaced.
     local ready number attempt
-    for attempt in 1 2 3 4 5; do
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
         ready=$(mktemp -u)
         mkfifo "$ready"
         Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 &
@@ -18,19 +29,22 @@ start_x() {
         number=""
         read -r -t 120 number <"$ready"
         rm -f "$ready"
-        if [ -n "$number" ] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        if [ -n "$number" ] && x_owns_display "$XVFB_PID" "$number" &&
+            DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
             export DISPLAY=":$number"
             return 0
         fi
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
+        sleep 0.5
     done
     e2e_fail "no X server could be started"
 }
 
 stop_all() {
     [ -n "${PROGRAM_PID:-}" ] && kill "$PROGRAM_PID" 2>/dev/null
-    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    # The server's shutdown ends before the next test starts one.
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     [ -n "${WORK_DIR:-}" ] && rm -rf "$WORK_DIR"
     return 0
 }
