@@ -12,27 +12,32 @@ if [ -z "${SUMBLY_E2E_BUS:-}" ]; then
     exec env SUMBLY_E2E_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 . "$(dirname "$0")/xsession.sh"
-[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
 READER="$(dirname "$0")/screen_reader.py"
-for tool in Xvfb xdotool /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_fail "python3-pyatspi is missing"
 trap 'stop_all; [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null' EXIT
 
+# Ends the test with the last reading and the program's output.
+READING=""
 fail() {
-    echo "--- last reading:" >&2
-    printf '%s\n' "$READING" >&2
-    if [ -s "$WORK_DIR/program.log" ]; then
+    if [ -n "$READING" ]; then
+        echo "--- last reading:" >&2
+        printf '%s\n' "$READING" >&2
+    fi
+    if [ -s "${WORK_DIR:-}/program.log" ]; then
         echo "--- program output:" >&2
         tail -n 20 "$WORK_DIR/program.log" >&2
     fi
-    e2e_fail "$*"
+    echo "FAIL: $*" >&2
+    exit 1
 }
+
+[ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
+for tool in Xvfb xdotool dbus-send /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
 
 # Reads the window titled $1 into READING until the awk program $2 accepts
 # it (exits 0), for up to a minute; "role<TAB>name<TAB>states<TAB>place" lines.
-READING=""
 read_until() {
     local title="$1" accepts="$2" deadline=$((SECONDS + 60))
     while [ "$SECONDS" -lt "$deadline" ]; do
@@ -52,6 +57,16 @@ copy_program_folder "$1"
 start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 BUS_PID=$!
+# The program looks for the accessibility bus once, as it starts.
+bus_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+deadline=$((SECONDS + 60))
+until bus_up; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the accessibility bus did not start"
+    sleep 0.1
+done
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
