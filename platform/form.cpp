@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -9,8 +11,24 @@
 
 namespace platform {
 
+namespace {
+
+// A screen reader reads a window by its title: the main window as a frame,
+// every window it owns as a dialog.
+QAccessibleInterface *accessibleWindow(const QString &, QObject *object)
+{
+    auto *form = dynamic_cast<TForm *>(object);
+    if (!form)
+        return nullptr;
+    const bool owned = form->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(form, owned ? QAccessible::Dialog : QAccessible::Window);
+}
+
+} // namespace
+
 TForm::TForm(QWidget *parent) : QWidget(parent, parent ? Qt::Dialog : Qt::Window)
 {
+    [[maybe_unused]] static const bool readable = (QAccessible::installFactory(accessibleWindow), true);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);

@@ -114,7 +114,7 @@ protected:
         QList<int> shown;
         const TImage *signs[] = {ui->Image9, ui->Image10, ui->Image11, ui->Image12};
         for (int i = 0; i < 4; ++i)
-            if (signs[i]->Visible())
+            if (!signs[i]->isHidden())
                 shown.append(i + 1);
         return shown;
     }
@@ -156,10 +156,10 @@ TEST_F(DrillWindow, OpensReadyInItsDesignState)
     EXPECT_FALSE(ui->SpeedButton15->isEnabled());
     EXPECT_TRUE(ui->Label2->text().isEmpty());
     EXPECT_TRUE(ui->Label3->text().isEmpty());
-    EXPECT_FALSE(ui->Image2->Visible());
+    EXPECT_TRUE(ui->Image2->isHidden());
     EXPECT_TRUE(signsShown().isEmpty());
     for (QWidget *frame : Form2->frames()) {
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(frame->isHidden());
         EXPECT_EQ(frame->geometry(), QRect(672, 40, 41, 41));
     }
     EXPECT_FALSE(Form2->Timer1->Enabled());
@@ -225,11 +225,11 @@ TEST_F(DrillWindow, PracticeStartShowsAQuestionAndLeavesTheClockAlone)
         EXPECT_EQ(state.RightCount, 0);
         EXPECT_FALSE(ui->Edit1->isReadOnly());
         EXPECT_TRUE(ui->SpeedButton15->isEnabled());
-        EXPECT_TRUE(ui->Image2->Visible());
+        EXPECT_FALSE(ui->Image2->isHidden());
         EXPECT_FALSE(Form2->Timer1->Enabled());
         EXPECT_FALSE(Form2->Timer2->Enabled());
         for (QWidget *frame : Form2->frames())
-            EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+            EXPECT_TRUE(frame->isHidden());
         // The question on show is the one kept.
         EXPECT_EQ(ui->Label2->text(), QString::number(state.FirstOperand));
         EXPECT_EQ(ui->Label3->text(), QString::number(state.SecondOperand));
@@ -805,7 +805,7 @@ TEST_F(DrillWindow, EveryCloseEndsTheDrillForTheNextWindowToo)
         EXPECT_FALSE(Form2->Timer1->Enabled());
         EXPECT_FALSE(Form2->Timer2->Enabled());
         for (QWidget *frame : Form2->frames())
-            EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+            EXPECT_TRUE(frame->isHidden());
         EXPECT_TRUE(ui->Label2->text().isEmpty());
         delete Form2;
 

@@ -129,7 +129,7 @@ TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
     for (TRadioGroup *group : {ui->RadioGroup1, ui->RadioGroup2, ui->RadioGroup3, ui->RadioGroup4})
         EXPECT_EQ(group->itemIndex(), 0) << group->objectName().toStdString();
     for (QWidget *frame : Form4->frames()) {
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(frame->isHidden());
         EXPECT_EQ(frame->geometry(), QRect(608, 0, 41, 41));
     }
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
@@ -429,7 +429,7 @@ TEST_F(ExamWindow, TheDogGoesOnFromWhereTheLastExamStopped)
     EXPECT_EQ(state.FrameStep, (step + 1) % 7);
     // Frame 1 is Image108, frame 6 Image103.
     const TImage *shown = static_cast<TImage *>(Form4->frames()[state.FrameStep == 0 ? 0 : state.FrameStep - 1]);
-    EXPECT_TRUE(shown->Visible());
+    EXPECT_FALSE(shown->isHidden());
     EXPECT_EQ(Form4->frames()[0], ui->Image108);
 }
 
@@ -540,7 +540,7 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
     for (int slot = 0; slot < 10; ++slot) {
         SCOPED_TRACE(slot);
         TImage *markImage = Form4->SlotMarks[slot];
-        EXPECT_TRUE(markImage->Visible());
+        EXPECT_FALSE(markImage->isHidden());
         EXPECT_EQ(markImage->picture(), right[slot] ? ui->Image102->picture() : ui->Image101->picture());
         EXPECT_TRUE(markImage->ShowHint());
         EXPECT_EQ(markImage->Hint(), QString::number(state.PaperAnswers[slot]));
@@ -554,14 +554,14 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
     EXPECT_FALSE(ui->SpeedButton6->isEnabled());
     EXPECT_EQ(env().sounds.size(), 1);
     // Beyond the paper nothing changed.
-    EXPECT_FALSE(Form4->SlotMarks[42]->Visible());
+    EXPECT_TRUE(Form4->SlotMarks[42]->isHidden());
     EXPECT_FALSE(Form4->SlotMarks[10]->ShowHint());
     EXPECT_EQ(Form4->SlotEdits[42]->text(), QStringLiteral("5"));
 
     // A new paper clears every slot.
     apply();
     for (int slot = 0; slot < 100; ++slot) {
-        EXPECT_FALSE(Form4->SlotMarks[slot]->Visible());
+        EXPECT_TRUE(Form4->SlotMarks[slot]->isHidden());
         EXPECT_FALSE(Form4->SlotMarks[slot]->ShowHint());
         EXPECT_TRUE(Form4->SlotEdits[slot]->text().isEmpty());
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), QApplication::palette().color(QPalette::Text));
@@ -606,7 +606,7 @@ TEST_F(ExamWindow, AHundredQuestionsAreMarkedOnBothPages)
     handIn();
     mark(); // page 1 on show
     EXPECT_TRUE(ui->Panel54->isHidden());
-    EXPECT_TRUE(Form4->SlotMarks[50]->Visible());
+    EXPECT_FALSE(Form4->SlotMarks[50]->isHidden());
     EXPECT_EQ(Form4->SlotMarks[99]->picture(), ui->Image101->picture());
     EXPECT_EQ(ui->Label122->text(), QStringLiteral("99分"));
 }
