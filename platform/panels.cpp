@@ -85,13 +85,11 @@ void TPanel::setVisible(bool visible)
 void TPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRect area = rect().adjusted(0, 0, -1, -1);
-    painter.fillRect(rect(), color_.isValid() ? color_ : palette().color(QPalette::Window));
-    if (singleBorder_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-        area.adjust(1, 1, -1, -1);
-    }
+    // The outermost bevel or border takes the panel's edge pixels all round.
+    QRect area = rect();
+    painter.fillRect(area, color_.isValid() ? color_ : palette().color(QPalette::Window));
+    if (singleBorder_)
+        DrawFrame(painter, area, Qt::black, Qt::black, 1);
     if (outer_ != None)
         DrawBevel(painter, area, outer_ == Raised, bevelWidth_);
     if (inner_ != None)
