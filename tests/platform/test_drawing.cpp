@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -63,4 +64,28 @@ TEST(Panel, EveryBevelClosesOnItsRightAndBottomEdge)
         // Inside every bevel, the panel's own colour.
         EXPECT_EQ(image.pixel(30, 18), cream.rgb());
     }
+}
+
+TEST(ListBox, CutsALongLineAtItsEdgeWithoutAnEllipsis)
+{
+    // The drill's lists: 169 pixels wide, navy bold 16 pixels, 20 a line.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    const auto lines = [&](int width, const QString &line) {
+        TListBox box;
+        box.setGeometry(0, 0, width, 273);
+        box.setFont(font);
+        box.setFontColor(QColor(0, 0, 128));
+        box.setItemHeight(20);
+        box.Add(line);
+        box.show();
+        EXPECT_FALSE(box.horizontalScrollBar()->isVisible()) << width;
+        return box.viewport()->grab().toImage();
+    };
+    // What shows is the line as a box wide enough for it shows it, up to the edge.
+    const QString line = QStringLiteral("9350+7483=2147483647");
+    const QImage narrow = lines(169, line);
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(line), narrow.width());
+    EXPECT_TRUE(narrow == lines(400, line).copy(narrow.rect()));
 }
