@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace platform {
 
@@ -22,6 +25,64 @@ void TLabel::setFontColor(const QColor &color)
 void TLabel::setCursorIndex(int index)
 {
     SetControlCursor(this, index);
+}
+
+void TLabel::setBaseline(int row)
+{
+    baseline_ = row;
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent *event)
+{
+    const QString caption = text();
+    if (wordWrap() || caption.contains(QLatin1Char('\n'))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (caption.isEmpty())
+        return;
+    // The line's height in the faces its characters need: a Chinese face
+    // makes it taller than the label's own.
+    QFont face = font();
+    face.setUnderline(false);
+    QTextLayout layout(caption, face, this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width());
+    layout.endLayout();
+    const qreal ascent = line.ascent();
+    const qreal lineHeight = ascent + line.descent();
+
+    // Placed as Qt places a line in a rectangle, or on the base line.
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    qreal top = baseline_ - ascent;
+    if (baseline_ < 0) {
+        top = 0;
+        if (align & Qt::AlignBottom)
+            top = height() - lineHeight;
+        else if (align & Qt::AlignVCenter)
+            top = (height() - lineHeight) / 2;
+    }
+    QPainter painter(this);
+    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    painter.setPen(ink);
+    painter.setFont(face);
+    QRectF drawn;
+    painter.drawText(QRectF(0, top, width(), lineHeight),
+                     int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip, caption, &drawn);
+    if (font().underline()) {
+        // Where the label's own face puts it, but at least a row below the
+        // base line and no lower than the label's last row.
+        const QFontMetrics metrics(font());
+        const int thickness = std::max(1, metrics.lineWidth());
+        const int base = qRound(top + ascent);
+        const int row = std::min(base + std::max(1, metrics.underlinePos()), height() - thickness);
+        painter.fillRect(QRectF(drawn.left(), row, drawn.width(), thickness), ink);
+    }
 }
 
 void TLabel::mousePressEvent(QMouseEvent *event)
