@@ -10,7 +10,9 @@ class QRadioButton;
 
 namespace platform {
 
-// A group of radio items in one column, spread evenly over its height.
+// A group of radio items in one column, spread evenly over its height: a
+// frame etched into the group's ground, its caption on the frame's top line
+// a little in from the left, the items inside the frame.
 class TRadioGroup : public QGroupBox, public Placement<TRadioGroup> {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -36,10 +38,13 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    // The height of the caption's line, in the faces its characters need.
+    int captionHeight() const;
     void placeButtons();
     void applyColors();
 
