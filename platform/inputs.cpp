@@ -127,12 +127,13 @@ void TRadioGroup::paintEvent(QPaintEvent *)
     DrawFrame(painter, light, Qt::white, Qt::white, 1);
     QRect dark(0, line / 2 - 1, width() - 1, height() - line / 2);
     DrawFrame(painter, dark, QColor(128, 128, 128), QColor(128, 128, 128), 1);
-    // The caption on the ground, over the top line.
+    // The caption on the ground, over the top line, with a little room on
+    // either side.
     const QString caption = title();
     if (caption.isEmpty())
         return;
     const QRect place(Inset, 0, fontMetrics().horizontalAdvance(caption), line);
-    painter.fillRect(place, palette().color(backgroundRole()));
+    painter.fillRect(place.adjusted(-2, 0, 2, 0), palette().color(backgroundRole()));
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
 }
