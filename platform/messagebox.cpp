@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,7 +186,21 @@ void MessageBox::fitToScreen()
         text_->verticalScrollBar()->setSingleStep(text_->fontMetrics().lineSpacing());
         textSize.setHeight(tallest);
     }
-    setFixedSize(boxSizeWith(textSize));
+    QSize box = boxSizeWith(textSize);
+    box.setWidth(std::max(box.width(), std::min(titleWidth(), screenArea.width() - 2 * ScreenMargin)));
+    setFixedSize(box);
+}
+
+int MessageBox::titleWidth() const
+{
+    // The title in the title bar's font, bold as window managers mostly
+    // draw it, half a button's room on either side, beside an icon and the
+    // three buttons of a frame, each as wide as the bar is high.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), metrics.height());
+    return metrics.horizontalAdvance(windowTitle()) + 5 * button;
 }
 
 } // namespace platform
