@@ -118,7 +118,8 @@ MessageBox::MessageBox(Kind kind, const QString &caption, const QString &text, Q
     buttons->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    // The icon at the top left; the text stands off it, or off the edge.
+    // The icon at the top left; the text stands off it, or off the edge,
+    // however wide the title makes the box.
     auto *grid = new QGridLayout(this);
     int column = 0;
     if (kind == Error) {
@@ -127,7 +128,7 @@ MessageBox::MessageBox(Kind kind, const QString &caption, const QString &text, Q
         grid->addWidget(icon_, 0, column++, 2, 1, Qt::AlignTop);
     }
     grid->addItem(new QSpacerItem(icon_ ? 7 : 15, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, column++, 2, 1);
-    grid->addWidget(text_, 0, column, 1, 1);
+    grid->addWidget(text_, 0, column, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
     grid->setSizeConstraint(QLayout::SetNoConstraint);
 
