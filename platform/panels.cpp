@@ -3,10 +3,12 @@
 #include "platform/cursors.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -75,13 +77,17 @@ void TLabel::paintEvent(QPaintEvent *event)
     painter.drawText(QRectF(0, top, width(), lineHeight),
                      int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip, caption, &drawn);
     if (font().underline()) {
-        // Where the label's own face puts it, but at least a row below the
-        // base line and no lower than the label's last row.
-        const QFontMetrics metrics(font());
-        const int thickness = std::max(1, metrics.lineWidth());
-        const int base = qRound(top + ascent);
-        const int row = std::min(base + std::max(1, metrics.underlinePos()), height() - thickness);
-        painter.fillRect(QRectF(drawn.left(), row, drawn.width(), thickness), ink);
+        // Where the lowest of the faces' own underlines lies, as Qt draws
+        // it, but no lower than the label's last row.
+        qreal offset = 0, thickness = 1;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            offset = std::max(offset, run.rawFont().underlinePosition());
+            thickness = std::max(thickness, run.rawFont().lineThickness());
+        }
+        const int rows = qRound(thickness);
+        const int row = std::min(qRound(top + ascent) + int(std::ceil(offset)), height() - rows);
+        const int from = qFloor(drawn.left());
+        painter.fillRect(QRect(from, row, qFloor(drawn.right()) - from, rows), ink);
     }
 }
 
