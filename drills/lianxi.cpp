@@ -16,6 +16,12 @@ using namespace lianxi;
 
 namespace {
 
+// The row of the operand labels that their digits stand on, level on every
+// question whatever face draws them: where the form's 64-pixel face, 55
+// pixels above its base line and 9 below, stands at the foot of the second
+// operand's 65-pixel label. Both labels start on the same row.
+constexpr int OperandBaseline = 65 - 9;
+
 // The runner leaves from column 672 and the time is up at column 80.
 constexpr Runner DrillRunner{672, 80};
 
@@ -31,6 +37,8 @@ TForm2::TForm2(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm2
     setFixedSize(792, 573);
     // The answer box takes what is typed and pasted, nothing dropped on it.
     ui_->Edit1->setAcceptDrops(false);
+    ui_->Label2->setBaseline(OperandBaseline);
+    ui_->Label3->setBaseline(OperandBaseline);
 
     Timer1 = new TTimer(this, 50, false);
     Timer2 = new TTimer(this, 1000, false);

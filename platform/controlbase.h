@@ -59,6 +59,9 @@ bool IsGraphicControl(const QWidget *control);
 // other graphic ones.
 void BringToFront(QWidget *control);
 
+// A frame of the given width along the edges of the rectangle, its last
+// column and row included; the rectangle shrinks by it.
+void DrawFrame(QPainter &painter, QRect &rect, const QColor &topLeft, const QColor &bottomRight, int width);
 // A bevel of the given width: light top and left, dark bottom and right when
 // raised, the other way round when lowered; the rectangle shrinks by it.
 void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width);

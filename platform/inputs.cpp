@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 #include <limits>
@@ -17,6 +18,9 @@
 namespace platform {
 
 namespace {
+
+// How far in from a radio group's frame its caption and items stand.
+constexpr int Inset = 8;
 
 // What a one-line box takes of a pasted or dropped text: the text up to its
 // first CR, LF or NUL.
@@ -143,6 +147,34 @@ void TRadioGroup::applyColors()
         button->setPalette(palette);
 }
 
+int TRadioGroup::captionHeight() const
+{
+    const QString caption = title();
+    if (caption.isEmpty())
+        return fontMetrics().height();
+    return fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, caption).height();
+}
+
+void TRadioGroup::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int line = captionHeight();
+    // A light line beside a dark one: it shows on a pale ground and a dark.
+    QRect light(1, line / 2, width() - 1, height() - line / 2);
+    DrawFrame(painter, light, Qt::white, Qt::white, 1);
+    QRect dark(0, line / 2 - 1, width() - 1, height() - line / 2);
+    DrawFrame(painter, dark, QColor(128, 128, 128), QColor(128, 128, 128), 1);
+    // The caption on the ground, over the top line, with a little room on
+    // either side.
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const QRect place(Inset, 0, fontMetrics().horizontalAdvance(caption), line);
+    painter.fillRect(place.adjusted(-2, 0, 2, 0), palette().color(backgroundRole()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
 void TRadioGroup::resizeEvent(QResizeEvent *event)
 {
     QGroupBox::resizeEvent(event);
@@ -160,14 +192,15 @@ void TRadioGroup::placeButtons()
 {
     if (buttons_.isEmpty())
         return;
-    // Items share the height below the caption evenly, one column.
-    const int top = fontMetrics().height();
+    // Items share the height inside the frame below the caption evenly,
+    // one column.
+    const int top = captionHeight() + 1;
     const int height = this->height() - top - 4;
     const int n = static_cast<int>(buttons_.size());
     for (int i = 0; i < n; ++i) {
         const int y = top + height * i / n;
         const int h = height * (i + 1) / n - height * i / n;
-        buttons_[i]->setGeometry(8, y, width() - 12, h);
+        buttons_[i]->setGeometry(Inset, y, width() - Inset - 2, h);
     }
 }
 

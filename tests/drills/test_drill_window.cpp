@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -300,6 +301,39 @@ TEST_F(DrillWindow, EachQuestionShowsExactlyItsOwnSignOnTop)
         kinds.insert(state.QuestionKind);
     }
     EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DrillWindow, OperandsStandLevelOnEveryQuestion)
+{
+    open();
+    start();
+    // The first and last rows of an operand's blue digits, in the window.
+    const auto inked = [&](const TLabel *label) {
+        const QRect area(label->mapTo(Form2, QPoint()), label->size());
+        const QImage shown = Form2->grab(area).toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (qBlue(pixel) > 180 && qRed(pixel) < 100 && qGreen(pixel) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            }
+        return std::pair(area.top() + first, area.top() + last);
+    };
+    // The same digits in both operands must take the same rows.
+    for (int operand : {7, 41, 2024, 9999, 10000}) {
+        SCOPED_TRACE(operand);
+        pose(operand, '+', operand, operand + operand);
+        const auto [firstTop, firstBottom] = inked(ui->Label2);
+        const auto [secondTop, secondBottom] = inked(ui->Label3);
+        EXPECT_EQ(secondBottom, firstBottom);
+        EXPECT_EQ(secondTop, firstTop);
+        // Whole digits, clear of the labels' edges.
+        EXPECT_GT(secondTop, ui->Label3->y());
+        EXPECT_LT(secondBottom, ui->Label3->geometry().bottom());
+    }
 }
 
 TEST_F(DrillWindow, DigitPadAndKeyboardBuildTheAnswer)

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -372,6 +373,33 @@ TEST_F(ExamWindow, CountdownShowsMinutesAndTheSecondsLeftInTheMinute)
         EXPECT_EQ(ui->Label2->text(), QString::fromUtf8(c.text));
         handIn();
         env().boxes.clear();
+    }
+}
+
+TEST_F(ExamWindow, CountdownTextIsUnderlinedWithinItsLabel)
+{
+    open();
+    apply(0, 5); // 60 minutes: the longest texts
+    start();
+    for (int seconds : {1, 60}) {
+        countdownSteps(seconds);
+        const QString text = ui->Label2->text();
+        SCOPED_TRACE(text.toStdString());
+        // The label as the window shows it, lime on blue.
+        const QImage shown = Form4->grab(QRect(ui->Label2->mapTo(Form4, QPoint()), ui->Label2->size())).toImage();
+        ASSERT_EQ(shown.height(), 13);
+        // The underline: a row of lime as long as the text, less a pixel
+        // at either end at most.
+        const int textWidth = QFontMetrics(ui->Label2->font()).horizontalAdvance(text);
+        int longest = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                run = shown.pixel(x, y) == qRgb(0, 255, 0) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GE(longest, textWidth - 2) << "of " << textWidth;
     }
 }
 
