@@ -43,6 +43,15 @@ private:
     const char *lf_;
 };
 
+// Appends line and its CR LF to file. The room is reserved first, so that it
+// grows in place where it can: a plain append would copy a long file whole.
+void AppendLine(QByteArray &file, QByteArrayView line)
+{
+    file.reserve(file.size() + line.size() + CrLf.size());
+    file.append(line);
+    file.append(CrLf);
+}
+
 } // namespace
 
 QByteArrayView TipLines::bytes(qsizetype index) const
@@ -54,8 +63,7 @@ QByteArrayView TipLines::bytes(qsizetype index) const
 
 void TipLines::append(QByteArrayView bytes)
 {
-    file_.append(bytes);
-    file_.append(CrLf);
+    AppendLine(file_, bytes);
     ends_.append(file_.size());
 }
 
@@ -88,15 +96,14 @@ TipLines ParseTips(QByteArray data)
             copy.append(begin, line - begin);
         }
         if (!inPlace) {
-            copy.append(line, stop - line);
-            copy.append(CrLf);
+            AppendLine(copy, QByteArrayView(line, stop - line));
             lines.ends_.append(copy.size());
         } else if (crLf) {
             lines.ends_.append(next - begin);
         } else {
             // The last line: its line end becomes CR LF, or it gets one.
             data.truncate(stop - begin);
-            data.append(CrLf);
+            AppendLine(data, {});
             lines.ends_.append(data.size());
             break;
         }

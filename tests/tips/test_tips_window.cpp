@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,18 +60,23 @@ QByteArray RealisticTips(int first, int count)
     return data;
 }
 
-// The most memory the process has held since ResetPeakMemory, in MiB; the
-// kernel keeps it.
-double PeakMemoryMiB()
+// A memory figure of the process from the kernel, in MiB; -1 without one.
+double MemoryMiB(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmHWM:"))
-                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+            if (line.startsWith(key + ':'))
+                return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
         }
     }
     return -1;
+}
+
+// The most memory the process has held since ResetPeakMemory.
+double PeakMemoryMiB()
+{
+    return MemoryMiB("VmHWM");
 }
 
 // From here on the peak counts; where the kernel refuses, it counts from the
@@ -632,13 +638,20 @@ TEST_F(tipsWindow, AMillionRealisticTipsOpenInUnder200MiB)
         EXPECT_EQ(ui->ListView1->Text(row, 1), RealisticTip(row)) << "row " << row;
     }
 
-    // The tip shown in full, and a save after it.
+    // The tip shown in full, and a save after it, which holds the lines of
+    // the file it reads beside those shown, and no more.
     clickList(rowPoint(2));
     click(ui->SpeedButton2);
     EXPECT_EQ(ui->Memo1->text(), RealisticTip(2));
     click(ui->SpeedButton3);
     type("abc");
+    const double fileMiB = double(QFileInfo(tipsPath()).size()) / (1024 * 1024);
+    const double opened = MemoryMiB("VmRSS");
+    ResetPeakMemory();
     click(ui->SpeedButton5);
+    const double saving = PeakMemoryMiB() - opened;
+    RecordProperty("save_mib", int(saving));
+    EXPECT_LT(saving, 1.5 * fileMiB) << "the save took " << saving << " MiB more";
     EXPECT_EQ(boxTexts(), QStringList{Saved});
     ASSERT_EQ(ui->ListView1->Count(), Lines + 1);
     EXPECT_EQ(ui->ListView1->Text(Lines - 1, 1), RealisticTip(Lines - 1));
