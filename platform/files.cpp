@@ -107,7 +107,7 @@ FileBytes ReadWholeFile(const QString &path)
 }
 
 void RewriteWholeFile(const QString &path, const QString &holds,
-                      const std::function<QByteArray(const std::optional<QByteArray> &now)> &change)
+                      const std::function<QByteArray(std::optional<QByteArray> now)> &change)
 {
     const FolderLock lock(path);
     FileBytes now = ReadWholeFile(path);
@@ -117,7 +117,7 @@ void RewriteWholeFile(const QString &path, const QString &holds,
             throw WriteError(path, QStringLiteral("读不出这个文件（%1），保存会丢掉其中的%2").arg(now.reason(), holds));
         base = std::move(now.data);
     }
-    WriteWholeFile(path, change(base));
+    WriteWholeFile(path, change(std::move(base)));
 }
 
 FileError WriteError(const QString &path, const QString &reason)

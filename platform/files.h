@@ -48,8 +48,9 @@ FileBytes ReadWholeFile(const QString &path);
 // when no file is there. Throws FileError and writes nothing when the file
 // is there but cannot be read, since the save would lose what it holds; the
 // text says so, naming the file, what it holds (holds, "技巧") and the
-// system's reason. Other failures are those of WriteWholeFile.
+// system's reason. Other failures are those of WriteWholeFile. change gets
+// the bytes as its own, to keep or change in place.
 void RewriteWholeFile(const QString &path, const QString &holds,
-                      const std::function<QByteArray(const std::optional<QByteArray> &now)> &change);
+                      const std::function<QByteArray(std::optional<QByteArray> now)> &change);
 
 } // namespace platform

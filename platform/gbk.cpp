@@ -1,5 +1,6 @@
 #include "platform/gbk.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <atomic>
@@ -18,24 +19,14 @@ void warnIfNoGbk(const QStringConverter &converter)
 
 } // namespace
 
-GbkLineDecoder::GbkLineDecoder() : decoder_("GBK")
+QString DecodeGbk(QByteArrayView bytes)
 {
-    warnIfNoGbk(decoder_);
-}
-
-QString GbkLineDecoder::decode(const QByteArray &line)
-{
-    // GBK keeps ASCII as it is, and most lines are ASCII only.
-    if (std::all_of(line.cbegin(), line.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
-        return QString::fromLatin1(line);
-    QString text = decoder_.decode(line);
-    decoder_.resetState();
-    return text;
-}
-
-QString DecodeGbk(const QByteArray &bytes)
-{
-    return GbkLineDecoder().decode(bytes);
+    // GBK keeps ASCII as it is, and most texts are ASCII only.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    QStringDecoder decoder("GBK");
+    warnIfNoGbk(decoder);
+    return decoder.decode(bytes);
 }
 
 QByteArray EncodeGbk(const QString &text)

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTextOption>
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -56,12 +57,14 @@ protected:
             show();
     }
 
-    template <class Clear>
-    void reset(Clear clear)
+    // Replaces every row: refill empties the store, and may fill it anew.
+    // Within an update the new rows wait for its end.
+    template <class Refill>
+    void reset(Refill refill)
     {
         this->beginResetModel();
-        clear();
-        shown_ = 0;
+        refill();
+        shown_ = updates_ > 0 ? 0 : stored();
         this->endResetModel();
     }
 
@@ -82,31 +85,51 @@ private:
     int updates_ = 0;
 };
 
-// The lines of a list box, and their values once any line has one.
+// The lines of a list box: first those kept elsewhere, then its own.
 class LinesModel : public BatchedRows<QAbstractListModel> {
 public:
     using BatchedRows::BatchedRows;
 
-    void add(QString &&line, QVariant &&value)
+    void add(QString &&line)
     {
-        if (value.isValid() || !values_.isEmpty()) {
-            values_.resize(lines_.size());
-            values_.append(std::move(value));
-        }
-        lines_.append(std::move(line));
+        own_.append(std::move(line));
         added();
+    }
+
+    void setLines(int count, TLineText &&text)
+    {
+        reset([&] {
+            own_.clear();
+            outside_ = text ? std::max(count, 0) : 0;
+            text_ = std::move(text);
+        });
     }
 
     void clear()
     {
         reset([this] {
-            lines_.clear();
-            values_.clear();
+            own_.clear();
+            outside_ = 0;
+            text_ = nullptr;
         });
     }
 
-    const QStringList &lines() const { return lines_; }
-    QVariant value(int index) const { return values_.value(index); }
+    int count() const { return outside_ + int(own_.size()); }
+    QString line(int index) const
+    {
+        if (index >= 0 && index < outside_)
+            return text_(index);
+        return own_.value(index - outside_);
+    }
+    QStringList lines() const
+    {
+        QStringList all;
+        all.reserve(count());
+        for (int i = 0; i < outside_; ++i)
+            all.append(text_(i));
+        all.append(own_);
+        return all;
+    }
 
     int itemHeight() const { return itemHeight_; }
     void setItemHeight(int height)
@@ -123,7 +146,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return lines_.at(index.row());
+            return line(index.row());
         case Qt::SizeHintRole:
             return itemHeight_ > 0 ? QVariant(QSize(-1, itemHeight_)) : QVariant();
         default:
@@ -137,18 +160,29 @@ public:
     }
 
 protected:
-    int stored() const override { return int(lines_.size()); }
+    int stored() const override { return count(); }
 
 private:
-    QStringList lines_;
-    QList<QVariant> values_;
+    int outside_ = 0;
+    TLineText text_;
+    QStringList own_;
     int itemHeight_ = 0;
 };
 
-// The rows of a list view, kept column by column, under the column captions.
+// The rows of a list view under the column captions: first those kept
+// elsewhere, then its own, kept column by column.
 class RowsModel : public BatchedRows<QAbstractTableModel> {
 public:
     using BatchedRows::BatchedRows;
+
+    void setRows(int count, TCellText &&text)
+    {
+        reset([&] {
+            clearOwn();
+            outside_ = text ? std::max(count, 0) : 0;
+            text_ = std::move(text);
+        });
+    }
 
     void add(QString &&caption, const QStringList &subItems)
     {
@@ -167,14 +201,21 @@ public:
     void clear()
     {
         reset([this] {
-            for (QStringList &column : cells_)
-                column.clear();
-            rows_ = 0;
+            clearOwn();
+            outside_ = 0;
+            text_ = nullptr;
         });
     }
 
-    int count() const { return rows_; }
-    QString text(int row, int column) const { return cells_.value(column).value(row); }
+    int count() const { return outside_ + rows_; }
+    QString text(int row, int column) const
+    {
+        if (column < 0 || column >= cells_.size())
+            return {};
+        if (row >= 0 && row < outside_)
+            return text_(row, column);
+        return cells_.at(column).value(row - outside_);
+    }
 
     const QStringList &captions() const { return captions_; }
     void setCaptions(const QStringList &captions)
@@ -215,7 +256,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole:
-            return cells_.at(index.column()).at(index.row());
+            return text(index.row(), index.column());
         case Qt::TextAlignmentRole:
             // The first column is always left-aligned; the others follow their header.
             return int(Qt::AlignVCenter | (index.column() == 0 ? Qt::AlignLeft : alignment(index.column())));
@@ -244,14 +285,23 @@ public:
     }
 
 protected:
-    int stored() const override { return rows_; }
+    int stored() const override { return count(); }
 
 private:
     Qt::Alignment alignment(int column) const { return alignments_.value(column, Qt::AlignLeft); }
+    void clearOwn()
+    {
+        for (QStringList &column : cells_)
+            column.clear();
+        rows_ = 0;
+    }
 
     QStringList captions_;
     QStringList alignmentNames_;
     QList<Qt::Alignment> alignments_;
+    int outside_ = 0;
+    TCellText text_;
+    // The rows of its own.
     QList<QStringList> cells_;
     int rows_ = 0;
 };
@@ -288,24 +338,24 @@ void TListBox::setItemHeight(int height)
     lines_->setItemHeight(height);
 }
 
-void TListBox::Add(QString line, QVariant value)
+void TListBox::Add(QString line)
 {
-    lines_->add(std::move(line), std::move(value));
+    lines_->add(std::move(line));
+}
+
+void TListBox::SetLines(int count, TLineText text)
+{
+    lines_->setLines(count, std::move(text));
 }
 
 int TListBox::Count() const
 {
-    return int(lines_->lines().size());
+    return lines_->count();
 }
 
 QString TListBox::Line(int index) const
 {
-    return lines_->lines().value(index);
-}
-
-QVariant TListBox::Value(int index) const
-{
-    return lines_->value(index);
+    return lines_->line(index);
 }
 
 QStringList TListBox::Lines() const
@@ -390,6 +440,11 @@ void TListView::setColumnAlignments(const QStringList &alignments)
 void TListView::Add(QString caption, const QStringList &subItems)
 {
     rows_->add(std::move(caption), subItems);
+}
+
+void TListView::SetRows(int count, TCellText text)
+{
+    rows_->setRows(count, std::move(text));
 }
 
 void TListView::Clear()

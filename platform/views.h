@@ -9,15 +9,21 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <functional>
 
 namespace platform {
 
 class LinesModel;
 class RowsModel;
 
-// A list of text lines, each of which may keep a value beside it. Lines
-// added between BeginUpdate and EndUpdate reach the screen in one step. A
-// line too long for the box is cut at its edge.
+// The text of line index of a list box, where the list box does not keep it.
+using TLineText = std::function<QString(int index)>;
+// The text of a cell of a list view, where the view does not keep it; column
+// 0 holds the row's caption.
+using TCellText = std::function<QString(int row, int column)>;
+
+// A list of text lines. Lines added between BeginUpdate and EndUpdate reach
+// the screen in one step. A line too long for the box is cut at its edge.
 class TListBox : public QListView, public Placement<TListBox> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
@@ -33,12 +39,14 @@ public:
     int itemHeight() const;
     void setItemHeight(int height);
 
-    void Add(QString line, QVariant value = {});
+    void Add(QString line);
+    // Shows count lines that are kept elsewhere, in place of all lines it
+    // had: it asks text for a line whenever it needs one, and keeps none.
+    // Lines added after them are its own.
+    void SetLines(int count, TLineText text);
     int Count() const;
     // The line, or an empty text outside the list.
     QString Line(int index) const;
-    // The value kept beside the line; invalid when it has none.
-    QVariant Value(int index) const;
     QStringList Lines() const;
     void Clear();
     // Pairs may nest; the outermost EndUpdate shows what was added.
@@ -78,6 +86,10 @@ public:
     // Adds a row at the end: the caption in the first column, the sub-items
     // in the columns after it.
     void Add(QString caption, const QStringList &subItems = {});
+    // Shows count rows that are kept elsewhere, in place of all rows it had:
+    // it asks text for a cell whenever it needs one, and keeps none. Rows
+    // added after them are its own.
+    void SetRows(int count, TCellText text);
     void Clear();
     int Count() const;
     // The row's text in a column (0 is the caption).

@@ -3,7 +3,7 @@
 #include "tips/tipsfile.h"
 #include "ui_jiqiao.h"
 
-#include <charconv>
+#include <QPointer>
 
 using namespace platform;
 using namespace jiqiao;
@@ -15,43 +15,10 @@ namespace {
 
 const QString TipsPath = QStringLiteral("database\\yd.qorv");
 
-// The tip lines keep the bytes they were read as, beside their text.
-void AddTipLine(TListBox *lines, tips::TipLine line)
-{
-    lines->Add(std::move(line.text), QVariant(line.bytes));
-}
-
-// All lines of a read, shown in one step. The lines of the read are gone
-// when it returns, before the tips list takes its share of the memory.
-void AddTipLines(TListBox *lines, QList<tips::TipLine> read)
-{
-    lines->BeginUpdate();
-    for (tips::TipLine &line : read)
-        AddTipLine(lines, std::move(line));
-    lines->EndUpdate();
-}
-
-QList<tips::TipLine> TipLines(const TListBox *lines)
-{
-    QList<tips::TipLine> all;
-    all.reserve(lines->Count());
-    for (int i = 0; i < lines->Count(); ++i)
-        all.append({lines->Value(i).toByteArray(), lines->Line(i)});
-    return all;
-}
-
-// The decimal text of a row number, without QString::number's detour
-// through the locale: a long list has a million of them.
-QString RowNumber(qsizetype number)
-{
-    char digits[24];
-    const char *end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    return QString::fromLatin1(digits, end - digits);
-}
-
 } // namespace
 
-TForm3::TForm3(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm3>())
+TForm3::TForm3(QWidget *parent)
+    : TForm(parent), ui_(std::make_unique<Ui::TForm3>()), tipLines_(std::make_shared<const tips::TipLines>())
 {
     ui_->setupUi(this);
     finishLayout();
@@ -79,23 +46,27 @@ TForm3::~TForm3()
 void TForm3::FormCreate(QObject *)
 {
     state.TipIndex = 0;
-    AddTipLines(ui_->ListBox1, tips::ReadTipsFile(Application->programPath(TipsPath)));
+    ShowTipLines(tips::ReadTipsFile(Application->programPath(TipsPath)));
     FillTipList();
 }
 
+// ListBox1 shows the tip lines; a line's text is decoded from its bytes
+// whenever it is asked for.
+void TForm3::ShowTipLines(tips::TipLines lines)
+{
+    tipLines_ = std::make_shared<const tips::TipLines>(std::move(lines));
+    ui_->ListBox1->SetLines(int(tipLines_->size()), [lines = tipLines_](int index) { return lines->text(index); });
+}
+
+// Each row is made when the list shows it: its number, and the tip line.
 void TForm3::FillTipList()
 {
-    TListView *list = ui_->ListView1;
-    const QStringList lines = ui_->ListBox1->Lines();
-    // One sub-item list serves every row; the list keeps only its text.
-    QStringList tip(1);
-    list->BeginUpdate();
-    list->Clear();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        tip[0] = lines.at(i);
-        list->Add(RowNumber(i + 1), tip);
-    }
-    list->EndUpdate();
+    const QPointer<TListBox> lines = ui_->ListBox1;
+    ui_->ListView1->SetRows(lines->Count(), [lines](int row, int column) {
+        if (!lines)
+            return QString();
+        return column == 0 ? QString::number(row + 1) : lines->Line(row);
+    });
 }
 
 // A click below the last row picks the last tip.
@@ -139,10 +110,7 @@ void TForm3::SpeedButton5Click(QObject *)
         ShowMessage(QStringLiteral("你还没有输入技巧内容，请输入！"));
         return;
     }
-    QList<tips::TipLine> written =
-        tips::AddTip(Application->programPath(TipsPath), TipLines(ui_->ListBox1), tips::NewTip(input));
-    ui_->ListBox1->Clear();
-    AddTipLines(ui_->ListBox1, std::move(written));
+    ShowTipLines(tips::AddTip(Application->programPath(TipsPath), *tipLines_, tips::NewTip(input)));
     FillTipList();
     ShowMessage(QStringLiteral("保存完成！"));
     ui_->SpeedButton5->setEnabled(false);

@@ -10,6 +10,10 @@ namespace Ui {
 class TForm3;
 }
 
+namespace tips {
+class TipLines;
+}
+
 class TForm3 : public platform::TForm {
 public:
     explicit TForm3(QWidget *parent = nullptr);
@@ -33,7 +37,12 @@ public:
     void Label13Click(QObject *Sender);
 
 private:
+    void ShowTipLines(tips::TipLines lines);
+
     std::unique_ptr<Ui::TForm3> ui_;
+    // The tip lines, each held once: ListBox1 shows them, and the tips list
+    // reads them there.
+    std::shared_ptr<const tips::TipLines> tipLines_;
 };
 
 extern TForm3 *Form3;

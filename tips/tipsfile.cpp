@@ -4,64 +4,130 @@
 #include "platform/files.h"
 #include "platform/gbk.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tips {
 
 namespace {
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
+constexpr QByteArrayView CrLf("\r\n");
+
+// Finds the line ends up to end: the next CR and the next LF are each looked
+// for with memchr, and kept until they are passed.
+class LineEnds {
+public:
+    LineEnds(const char *start, const char *end) : end_(end), cr_(find(start, CR)), lf_(find(start, LF)) {}
+
+    // The first CR or LF at or after from; end when there is none.
+    const char *next(const char *from)
+    {
+        if (cr_ < from)
+            cr_ = find(from, CR);
+        if (lf_ < from)
+            lf_ = find(from, LF);
+        return std::min(cr_, lf_);
+    }
+
+private:
+    const char *find(const char *from, char c) const
+    {
+        const void *at = std::memchr(from, c, end_ - from);
+        return at ? static_cast<const char *>(at) : end_;
+    }
+
+    const char *end_;
+    const char *cr_;
+    const char *lf_;
+};
+
+// Appends line and its CR LF to file. The room is reserved first, so that it
+// grows in place where it can: a plain append would copy a long file whole.
+void AppendLine(QByteArray &file, QByteArrayView line)
+{
+    file.reserve(file.size() + line.size() + CrLf.size());
+    file.append(line);
+    file.append(CrLf);
+}
 
 } // namespace
 
-QList<QByteArray> SplitLines(const QByteArray &data)
+QByteArrayView TipLines::bytes(qsizetype index) const
 {
-    qsizetype end = data.indexOf('\0');
-    if (end < 0)
-        end = data.size();
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < end) {
-        const char c = data.at(i);
-        if (c != CR && c != LF) {
-            ++i;
-            continue;
+    Q_ASSERT(index >= 0 && index < size());
+    const qsizetype start = index > 0 ? ends_.at(index - 1) : 0;
+    return QByteArrayView(file_.constData() + start, ends_.at(index) - CrLf.size() - start);
+}
+
+void TipLines::append(QByteArrayView bytes)
+{
+    AppendLine(file_, bytes);
+    ends_.append(file_.size());
+}
+
+TipLines ParseTips(QByteArray data)
+{
+    qsizetype textEnd = data.indexOf('\0');
+    if (textEnd < 0)
+        textEnd = data.size();
+    TipLines lines;
+    // While the lines end with CR LF, data holds them as they are kept. From
+    // the first line that ends otherwise on, they are copied, each with CR LF.
+    QByteArray copy;
+    bool inPlace = true;
+    const char *const begin = data.constData();
+    const char *const end = begin + textEnd;
+    LineEnds ends(begin, end);
+    for (const char *line = begin; line < end;) {
+        const char *const stop = ends.next(line);
+        const char *next = stop;
+        if (stop < end) {
+            next = stop + 1;
+            if (*stop == CR && next < end && *next == LF)
+                ++next;
         }
-        lines.append(data.mid(start, i - start));
-        ++i;
-        if (c == CR && i < end && data.at(i) == LF)
-            ++i;
-        start = i;
+        const bool crLf = next - stop == CrLf.size();
+        if (inPlace && !crLf && next < end) {
+            inPlace = false;
+            // At most each byte left is a lone line end, which doubles.
+            copy.reserve((line - begin) + 2 * (end - line) + CrLf.size());
+            copy.append(begin, line - begin);
+        }
+        if (!inPlace) {
+            AppendLine(copy, QByteArrayView(line, stop - line));
+            lines.ends_.append(copy.size());
+        } else if (crLf) {
+            lines.ends_.append(next - begin);
+        } else {
+            // The last line: its line end becomes CR LF, or it gets one.
+            data.truncate(stop - begin);
+            AppendLine(data, {});
+            lines.ends_.append(data.size());
+            break;
+        }
+        line = next;
     }
-    if (start < end)
-        lines.append(data.mid(start, end - start));
+    if (inPlace) {
+        // What follows the lines: bytes after a NUL.
+        const qsizetype kept = lines.isEmpty() ? 0 : lines.ends_.last();
+        if (kept < data.size())
+            data.truncate(kept);
+        lines.file_ = std::move(data);
+    } else {
+        lines.file_ = std::move(copy);
+    }
+    lines.file_.squeeze();
     return lines;
 }
 
-QList<TipLine> ParseTips(const QByteArray &data)
+QByteArray ComposeTips(const TipLines &lines)
 {
-    QList<QByteArray> split = SplitLines(data);
-    QList<TipLine> lines;
-    lines.reserve(split.size());
-    platform::GbkLineDecoder decoder;
-    for (QByteArray &bytes : split) {
-        QString text = decoder.decode(bytes);
-        lines.append({std::move(bytes), std::move(text)});
-    }
-    return lines;
+    return lines.file_;
 }
 
-QByteArray ComposeTips(const QList<TipLine> &lines)
-{
-    QByteArray data;
-    for (const TipLine &line : lines) {
-        data += line.bytes;
-        data += "\r\n";
-    }
-    return data;
-}
-
-TipLine NewTip(const QString &input)
+QByteArray NewTip(const QString &input)
 {
     QString text = QStringLiteral("★");
     text.reserve(input.size() + 1);
@@ -76,24 +142,22 @@ TipLine NewTip(const QString &input)
             text += c;
         }
     }
-    // The text is what the file will hold, so the window shows the same.
-    const QByteArray bytes = EncodeGbk(text);
-    return {bytes, DecodeGbk(bytes)};
+    return EncodeGbk(text);
 }
 
-QList<TipLine> ReadTipsFile(const QString &path)
+TipLines ReadTipsFile(const QString &path)
 {
-    const platform::FileBytes read = platform::ReadWholeFile(path);
+    platform::FileBytes read = platform::ReadWholeFile(path);
     if (read.error != 0)
         throw platform::OpenError(path, read.reason());
-    return ParseTips(read.data);
+    return ParseTips(std::move(read.data));
 }
 
-QList<TipLine> AddTip(const QString &path, const QList<TipLine> &shown, const TipLine &tip)
+TipLines AddTip(const QString &path, const TipLines &shown, QByteArrayView tip)
 {
-    QList<TipLine> lines;
-    platform::RewriteWholeFile(path, QStringLiteral("技巧"), [&](const std::optional<QByteArray> &now) {
-        lines = now ? ParseTips(*now) : shown;
+    TipLines lines;
+    platform::RewriteWholeFile(path, QStringLiteral("技巧"), [&](std::optional<QByteArray> now) {
+        lines = now ? ParseTips(std::move(*now)) : shown;
         lines.append(tip);
         return ComposeTips(lines);
     });

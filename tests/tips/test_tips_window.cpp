@@ -3,6 +3,7 @@
 #include "file_limits.h"
 #include "key_strokes.h"
 #include "platform/application.h"
+#include "platform/gbk.h"
 #include "tips/jiqiao.h"
 #include "ui_jiqiao.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,6 +27,66 @@ const QString OpeningDetail = QStringLiteral("选择技巧囊中技巧项目，�
 const QString NothingTyped = QStringLiteral("你还没有输入技巧内容，请输入！");
 const QString Saved = QStringLiteral("保存完成！");
 const QString StillAdding = QStringLiteral("正在添加技巧，注意保存！");
+
+// Tip i of a file of tips as the starter tips and a child write them:
+// Chinese text with sums, about 60 bytes a line in GBK with its line end;
+// every fourth one the child's own.
+QString RealisticTip(int i)
+{
+    static const QStringList starter{
+        QStringLiteral("凑十法：算8+5，把5分成2和3，先算8+2=10，再算10+3=13。"),
+        QStringLiteral("破十法：算13-8，把13分成10和3，先算10-8=2，再算2+3=5。"),
+        QStringLiteral("两位数乘11，两头一拉，中间相加：36×11，3+6=9放中间，得396。"),
+        QStringLiteral("凑整再补偿：398+256，把398看成400，400+256=656，多加了2，再减2得654。"),
+        QStringLiteral("找好朋友数凑十：1和9，2和8，3和7，4和6，5和5。例如6+7+4+3=(6+4)+(7+3)=20。"),
+        QStringLiteral("乘9可以先乘10，再减去这个数：23×9=230-23=207。"),
+        QStringLiteral("两位数乘11，中间满十要进位：78×11，7+8=15，中间写5，前面的7加1变8，得858。"),
+        QStringLiteral("加9时先加10再减1：47+9=47+10-1=56。"),
+    };
+    if (i % 4 != 3)
+        return starter.at(i % starter.size());
+    const int a = i % 1000;
+    return QStringLiteral("★我的窍门：算%1+9，先算%1+10=%2，再减1得%3。").arg(a).arg(a + 10).arg(a + 9);
+}
+
+// Tips first to first + count - 1, as the file holds them.
+QByteArray RealisticTips(int first, int count)
+{
+    QByteArray data;
+    for (int i = first; i < first + count; ++i) {
+        data += EncodeGbk(RealisticTip(i));
+        data += "\r\n";
+    }
+    return data;
+}
+
+// A memory figure of the process from the kernel, in MiB; -1 without one.
+double MemoryMiB(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(key + ':'))
+                return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return -1;
+}
+
+// The most memory the process has held since ResetPeakMemory.
+double PeakMemoryMiB()
+{
+    return MemoryMiB("VmHWM");
+}
+
+// From here on the peak counts; where the kernel refuses, it counts from the
+// process's start.
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
 
 // "★abc" and its line end, as the file holds it.
 const QByteArray StarAbc("\xA1\xEF" // the star
@@ -546,6 +608,58 @@ TEST_F(tipsWindow, ManyLinesOpenInLinearTime)
     EXPECT_EQ(ui->ListView1->Text(Lines - 1, 0), "200000");
     EXPECT_EQ(ui->ListView1->model()->rowCount(), Lines);
     EXPECT_LT(elapsed, 3000) << "opening took " << elapsed << " ms";
+}
+
+TEST_F(tipsWindow, AMillionRealisticTipsOpenInUnder200MiB)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's own memory hides the window's";
+#endif
+    // Each line was held as bytes, as text, as a row number and as rows:
+    // these took 528 MiB.
+    constexpr int Lines = 1'000'000;
+    constexpr int Chunk = 10'000;
+    {
+        QFile file(tipsPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int first = 0; first < Lines; first += Chunk)
+            file.write(RealisticTips(first, Chunk));
+        EXPECT_NEAR(double(file.size()) / Lines, 60, 2);
+    }
+    ResetPeakMemory();
+    open();
+    const double peak = PeakMemoryMiB();
+    ASSERT_EQ(ui->ListView1->Count(), Lines);
+    RecordProperty("peak_mib", int(peak));
+    EXPECT_GT(peak, 0) << "no peak memory in /proc/self/status";
+    EXPECT_LT(peak, 200) << "opening took " << peak << " MiB";
+    for (const int row : {0, 1, 2, 3, Lines - 2, Lines - 1}) {
+        EXPECT_EQ(ui->ListView1->Text(row, 0), QString::number(row + 1));
+        EXPECT_EQ(ui->ListView1->Text(row, 1), RealisticTip(row)) << "row " << row;
+    }
+
+    // The tip shown in full, and a save after it, which holds the lines of
+    // the file it reads beside those shown, and no more.
+    clickList(rowPoint(2));
+    click(ui->SpeedButton2);
+    EXPECT_EQ(ui->Memo1->text(), RealisticTip(2));
+    click(ui->SpeedButton3);
+    type("abc");
+    const double fileMiB = double(QFileInfo(tipsPath()).size()) / (1024 * 1024);
+    const double opened = MemoryMiB("VmRSS");
+    ResetPeakMemory();
+    click(ui->SpeedButton5);
+    const double saving = PeakMemoryMiB() - opened;
+    RecordProperty("save_mib", int(saving));
+    EXPECT_LT(saving, 1.5 * fileMiB) << "the save took " << saving << " MiB more";
+    EXPECT_EQ(boxTexts(), QStringList{Saved});
+    ASSERT_EQ(ui->ListView1->Count(), Lines + 1);
+    EXPECT_EQ(ui->ListView1->Text(Lines - 1, 1), RealisticTip(Lines - 1));
+    EXPECT_EQ(ui->ListView1->Text(Lines, 0), "1000001");
+    EXPECT_EQ(ui->ListView1->Text(Lines, 1), QStringLiteral("★abc"));
+    const QByteArray file = readAll(tipsPath());
+    EXPECT_TRUE(file.startsWith(RealisticTips(0, 8)));
+    EXPECT_TRUE(file.endsWith(RealisticTips(Lines - 1, 1) + StarAbc));
 }
 
 TEST_F(tipsWindow, DashMinimisesTheApplication)

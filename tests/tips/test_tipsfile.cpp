@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-using tips::TipLine;
+using tips::TipLines;
 
 namespace {
 
@@ -25,11 +25,11 @@ QByteArray bytes(std::initializer_list<unsigned char> list)
     return out;
 }
 
-QStringList textsOf(const QList<TipLine> &lines)
+QStringList textsOf(const TipLines &lines)
 {
     QStringList texts;
-    for (const TipLine &line : lines)
-        texts.append(line.text);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        texts.append(lines.text(i));
     return texts;
 }
 
@@ -51,9 +51,14 @@ class tipsFileLines : public testing::TestWithParam<LinesCase> {};
 TEST_P(tipsFileLines, ReadsLinesAndRewritesThemWithCrLf)
 {
     const LinesCase &c = GetParam();
-    const QList<TipLine> lines = tips::ParseTips(c.data);
+    QByteArray data = c.data;
+    const TipLines lines = tips::ParseTips(data);
     EXPECT_EQ(textsOf(lines), c.texts);
     EXPECT_EQ(tips::ComposeTips(lines), c.rewrite);
+    // The rewrite reads back as the same lines, and the bytes read stay as
+    // they were where they are shared.
+    EXPECT_EQ(tips::ParseTips(tips::ComposeTips(lines)), lines);
+    EXPECT_EQ(data, c.data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"LoneLf", "a\nbb\n", {"a", "bb"}, "a\r\nbb\r\n"},
         LinesCase{"LoneCr", "a\rbb\r", {"a", "bb"}, "a\r\nbb\r\n"},
         LinesCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, "a\r\nb\r\nc\r\nd\r\n"},
+        LinesCase{"LoneEndAfterCrLfs", "a\r\nbb\r\nc\nd\r\n", {"a", "bb", "c", "d"}, "a\r\nbb\r\nc\r\nd\r\n"},
+        LinesCase{"LoneEndOnTheLastLine", "a\r\nbb\n", {"a", "bb"}, "a\r\nbb\r\n"},
         LinesCase{"LastLineWithoutEnd", "a\r\nlast", {"a", "last"}, "a\r\nlast\r\n"},
         LinesCase{"OnlyALineEnd", "\r\n", {""}, "\r\n"},
         LinesCase{"EmptyLinesAreTips", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}, "a\r\n\r\n\r\nb\r\n"},
@@ -86,12 +93,12 @@ TEST(tipsFile, LinesThatAreNotGbkAreWrittenBackByteForByte)
     // A lead byte with a bad trail byte, a lone lead byte at the end of a
     // line, and 0xFF, which no GBK character uses.
     const QByteArray data = bytes({0x81, 0x20, 0x61, 0x0A, 0x62, 0xB4, 0x0D, 0x0A, 0xFF, 0xFE, 0x31});
-    const QList<TipLine> lines = tips::ParseTips(data);
+    const TipLines lines = tips::ParseTips(data);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].bytes, bytes({0x81, 0x20, 0x61}));
-    EXPECT_EQ(lines[1].bytes, bytes({0x62, 0xB4}));
-    EXPECT_EQ(lines[2].bytes, bytes({0xFF, 0xFE, 0x31}));
-    EXPECT_TRUE(lines[0].text.endsWith(QLatin1String(" a")));
+    EXPECT_EQ(lines.bytes(0).toByteArray(), bytes({0x81, 0x20, 0x61}));
+    EXPECT_EQ(lines.bytes(1).toByteArray(), bytes({0x62, 0xB4}));
+    EXPECT_EQ(lines.bytes(2).toByteArray(), bytes({0xFF, 0xFE, 0x31}));
+    EXPECT_TRUE(lines.text(0).endsWith(QLatin1String(" a")));
     EXPECT_EQ(tips::ComposeTips(lines),
               bytes({0x81, 0x20, 0x61, 0x0D, 0x0A, 0x62, 0xB4, 0x0D, 0x0A, 0xFF, 0xFE, 0x31, 0x0D, 0x0A}));
 }
@@ -100,12 +107,12 @@ TEST(tipsFile, ALineEndingInsideACharacterLeavesTheNextLineWhole)
 {
     // 0xB4 begins a two-byte character, which "A" (0x41) or 0xB4 could end.
     const QByteArray data = bytes({0x62, 0xB4, 0x0D, 0x0A, 0x41, 0x42, 0x0A, 0xB4, 0x0A, 0xB4, 0xD5, 0x0A});
-    const QList<TipLine> lines = tips::ParseTips(data);
+    const TipLines lines = tips::ParseTips(data);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0].text, tips::DecodeGbk(bytes({0x62, 0xB4})));
-    EXPECT_EQ(lines[1].text, "AB");
-    EXPECT_EQ(lines[2].text, tips::DecodeGbk(bytes({0xB4})));
-    EXPECT_EQ(lines[3].text, QString::fromUtf8("凑"));
+    EXPECT_EQ(lines.text(0), tips::DecodeGbk(bytes({0x62, 0xB4})));
+    EXPECT_EQ(lines.text(1), "AB");
+    EXPECT_EQ(lines.text(2), tips::DecodeGbk(bytes({0xB4})));
+    EXPECT_EQ(lines.text(3), QString::fromUtf8("凑"));
 }
 
 struct NewTipCase {
@@ -125,11 +132,14 @@ class tipsNewTip : public testing::TestWithParam<NewTipCase> {};
 TEST_P(tipsNewTip, AreTheStarAndTheInputInGbkOnOneLine)
 {
     const NewTipCase &c = GetParam();
-    const TipLine tip = tips::NewTip(c.input);
-    EXPECT_EQ(tip.bytes, c.bytes);
-    EXPECT_EQ(tip.text, tips::DecodeGbk(c.bytes));
+    const QByteArray tip = tips::NewTip(c.input);
+    EXPECT_EQ(tip, c.bytes);
     // The file gives the tip back whole.
-    EXPECT_EQ(tips::ParseTips(tips::ComposeTips({tip})), QList<TipLine>{tip});
+    TipLines one;
+    one.append(tip);
+    const TipLines read = tips::ParseTips(tips::ComposeTips(one));
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read.bytes(0).toByteArray(), tip);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +171,7 @@ TEST_F(tipsFileOnDisk, AddingATipKeepsEveryOldByteAndEndsWithTheNewLine)
 {
     const QByteArray old = QByteArray("one\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\rlast");
     writeAll(path, old);
-    const QList<TipLine> written = tips::AddTip(path, tips::ReadTipsFile(path), tips::NewTip(QStringLiteral("abc")));
+    const TipLines written = tips::AddTip(path, tips::ReadTipsFile(path), tips::NewTip(QStringLiteral("abc")));
     EXPECT_EQ(readAll(path), QByteArray("one\r\nbad ") + bytes({0x81, 0x7F}) + QByteArray("\r\nlast\r\n") +
                                  bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
     EXPECT_EQ(written, tips::ReadTipsFile(path));
@@ -171,7 +181,7 @@ TEST_F(tipsFileOnDisk, ANewTipGoesAfterTheTipsTheFileHoldsNowNotThoseShown)
 {
     // Another copy of the program saved "two" after these lines were read.
     writeAll(path, "one\r\ntwo\r\n");
-    const QList<TipLine> written = tips::AddTip(path, tips::ParseTips("one\r\n"), tips::NewTip(QStringLiteral("abc")));
+    const TipLines written = tips::AddTip(path, tips::ParseTips("one\r\n"), tips::NewTip(QStringLiteral("abc")));
     const QByteArray expected = QByteArray("one\r\ntwo\r\n") + bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A});
     EXPECT_EQ(readAll(path), expected);
     EXPECT_EQ(written, tips::ParseTips(expected));
@@ -273,9 +283,9 @@ TEST_F(tipsFileOnDisk, CopiesSavingAtOnceLoseNoTip)
     constexpr int Copies = 4;
     constexpr int Saves = 25;
     const auto tipText = [](int copy, int save) { return QStringLiteral("%1-%2").arg(copy).arg(save); };
-    const QList<TipLine> opened = tips::ReadTipsFile(path);
+    const TipLines opened = tips::ReadTipsFile(path);
     const QList<int> ends = RunProcesses(Copies, [&](int copy) {
-        QList<TipLine> shown = opened;
+        TipLines shown = opened;
         for (int save = 0; save < Saves; ++save)
             shown = tips::AddTip(path, shown, tips::NewTip(tipText(copy, save)));
         return true;

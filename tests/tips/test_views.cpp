@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -150,30 +151,95 @@ TEST_F(tipsListView, RowsAddedInAnUpdateReachTheViewInOneInsertion)
     EXPECT_EQ(cell(1000, 1).data().toString(), "last");
 }
 
-TEST(tipsListBox, KeepsEachLineWithItsOwnValue)
+TEST_F(tipsListView, RowsKeptElsewhereAreMadeOnlyWhenShown)
 {
+    constexpr int Rows = 100'000;
+    QAbstractItemModel *model = view.model();
+    QSet<int> asked;
+    const auto keptElsewhere = [&](int row, int column) {
+        asked.insert(row);
+        return column == 0 ? QString::number(row + 1) : QStringLiteral("tip %1").arg(row);
+    };
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(1));
+    ASSERT_EQ(view.ItemIndex(), 1);
+
+    // In place of the rows it had, with no row selected.
+    view.SetRows(Rows, keptElsewhere);
+    EXPECT_EQ(view.Count(), Rows);
+    EXPECT_EQ(model->rowCount(), Rows);
+    EXPECT_EQ(view.ItemIndex(), -1);
+    view.viewport()->repaint();
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_LT(asked.size(), 50) << "rows were made that are not on show";
+    EXPECT_EQ(cell(0, 1).data().toString(), "tip 0");
+    EXPECT_EQ(view.Text(Rows - 1, 0), "100000");
+    EXPECT_EQ(view.Text(Rows - 1, 1), "tip 99999");
+    for (const auto &[row, column] : {std::pair{-1, 0}, {Rows, 0}, {0, 2}, {0, -1}})
+        EXPECT_EQ(view.Text(row, column), "") << row << ", " << column;
+
+    view.scrollToBottom();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, rowPoint(Rows - 1));
+    EXPECT_EQ(view.ItemIndex(), Rows - 1);
+
+    // Rows of its own follow them.
+    view.Add(QStringLiteral("own"), {QStringLiteral("last")});
+    EXPECT_EQ(view.Count(), Rows + 1);
+    EXPECT_EQ(model->rowCount(), Rows + 1);
+    EXPECT_EQ(cell(Rows, 1).data().toString(), "last");
+
+    // Within an update they reach the view at its end.
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    view.BeginUpdate();
+    view.SetRows(7, keptElsewhere);
+    EXPECT_EQ(view.Count(), 7);
+    EXPECT_EQ(model->rowCount(), 0);
+    view.EndUpdate();
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(model->rowCount(), 7);
+
+    view.Clear();
+    asked.clear();
+    EXPECT_EQ(view.Count(), 0);
+    EXPECT_EQ(view.Text(0, 1), "");
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST(tipsListBox, ShowsLinesKeptElsewhereAndItsOwnAfterThem)
+{
+    QList<int> asked;
     TListBox box;
     box.Add(QStringLiteral("plain"));
-    box.Add(QStringLiteral("with bytes"), QByteArray("\x81\x20"));
     box.Add(QString());
+    EXPECT_EQ(box.Count(), 2);
+    EXPECT_EQ(box.Lines(), (QStringList{"plain", ""}));
+    EXPECT_EQ(box.model()->index(0, 0).data().toString(), "plain");
+
+    // They take the place of its lines, and are asked for when needed.
+    box.SetLines(3, [&](int index) {
+        asked.append(index);
+        return QStringLiteral("kept %1").arg(index);
+    });
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(box.Count(), 3);
-    EXPECT_EQ(box.Lines(), (QStringList{"plain", "with bytes", ""}));
-    EXPECT_EQ(box.Line(1), "with bytes");
-    EXPECT_EQ(box.model()->index(1, 0).data().toString(), "with bytes");
-    EXPECT_FALSE(box.Value(0).isValid());
-    EXPECT_EQ(box.Value(1).toByteArray(), QByteArray("\x81\x20"));
-    EXPECT_FALSE(box.Value(2).isValid());
-    for (int outside : {-1, 3}) {
+    EXPECT_EQ(box.model()->rowCount(), 3);
+    EXPECT_EQ(box.Line(2), "kept 2");
+    EXPECT_EQ(box.model()->index(1, 0).data().toString(), "kept 1");
+    EXPECT_EQ(asked, (QList<int>{2, 1}));
+    box.Add(QStringLiteral("own"));
+    EXPECT_EQ(box.Lines(), (QStringList{"kept 0", "kept 1", "kept 2", "own"}));
+    EXPECT_EQ(box.model()->index(3, 0).data().toString(), "own");
+    asked.clear();
+    for (int outside : {-1, 4})
         EXPECT_EQ(box.Line(outside), "");
-        EXPECT_FALSE(box.Value(outside).isValid());
-    }
+    EXPECT_TRUE(asked.isEmpty());
 
     box.Clear();
     EXPECT_EQ(box.Count(), 0);
     EXPECT_EQ(box.model()->rowCount(), 0);
-    EXPECT_FALSE(box.Value(1).isValid());
-    box.Add(QStringLiteral("again"), 7);
-    EXPECT_EQ(box.Value(0), QVariant(7));
+    EXPECT_EQ(box.Line(0), "");
+    box.Add(QStringLiteral("again"));
+    EXPECT_EQ(box.Lines(), QStringList{"again"});
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(box.model()->flags(box.model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
@@ -184,13 +250,13 @@ TEST(tipsListBox, LinesAddedInAnUpdateReachTheViewInOneInsertionAndShareOneHeigh
     QSignalSpy inserted(box.model(), &QAbstractItemModel::rowsInserted);
     box.BeginUpdate();
     for (int i = 0; i < 500; ++i)
-        box.Add(QString::number(i), i);
+        box.Add(QString::number(i));
     EXPECT_EQ(box.Count(), 500);
     EXPECT_EQ(box.model()->rowCount(), 0);
     box.EndUpdate();
     EXPECT_EQ(inserted.size(), 1);
     EXPECT_EQ(box.model()->rowCount(), 500);
-    EXPECT_EQ(box.Value(499), QVariant(499));
+    EXPECT_EQ(box.Line(499), "499");
 
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
