@@ -53,9 +53,9 @@ WORK_DIR="$(mktemp -d)"
 cp -a "$SUMBLY_FOLDER" "$WORK_DIR/sumbly"
 SUMBLY="$WORK_DIR/sumbly/sumbly"
 
-# A private X server. A black root shows where a window is not drawn yet;
-# -noreset keeps the server as it is between runs.
-start_x -br -noreset
+# A private X server, kept as it is between runs. A black root shows where
+# a window is not drawn yet.
+start_x -br
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -98,7 +98,7 @@ RUNNER_MOVED=0
 runner_moved() { runner_seen && [ "$RUNNER_MOVED" -gt 0 ]; }
 
 # ---- practice ------------------------------------------------------------
-DRILL=$(open_practice "$MAIN") || exit 1
+DRILL=$(open_practice "$MAIN") || fail "the practice window did not open"
 drill_start "$DRILL"
 drill_answer "$DRILL" 7
 drill_answer "$DRILL" "a+ 1" # only the digit reaches the box
@@ -119,7 +119,9 @@ wait_until runner_seen || fail "no runner in the competition window"
 drill_answer "$DRILL" 12
 wait_until runner_moved || fail "the runner did not walk left from column $RUNNER_FIRST"
 echo "runner at column $RUNNER_FIRST, then $RUNNER_NOW"
-[ "$RUNNER_MOVED" -le $((SECONDS - RUNNER_SINCE + 1)) ] ||
+# A column a second, give or take a step on either side of the time taken
+# and a picture drawn one step late.
+[ "$RUNNER_MOVED" -le $((SECONDS - RUNNER_SINCE + 2)) ] ||
     fail "the runner walked $RUNNER_MOVED columns in $((SECONDS - RUNNER_SINCE)) s, more than a column a second"
 check_saved competition jjdui jjcuo 1
 click_at "$DRILL" 664 500 # 离开

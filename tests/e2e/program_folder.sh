@@ -54,7 +54,7 @@ click_at "$TIPSWIN" 704 520 # 谢谢，再见
 wait_closed "$TIPSWIN" || fail "the tips window did not close"
 
 # ---- a practice save ---------------------------------------------------------
-DRILL=$(open_practice "$MAIN") || exit 1
+DRILL=$(open_practice "$MAIN") || fail "the practice window did not open"
 drill_start "$DRILL"
 drill_answer "$DRILL" 7
 drill_save "$DRILL"

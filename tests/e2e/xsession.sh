@@ -63,14 +63,16 @@ wait_until() {
 }
 
 # Starts a private X server; further arguments go to Xvfb. Xvfb picks a free
-# display itself and writes its number once it listens. A server that
-# another one's exit left unreachable is replaced.
+# display itself and writes its number once it listens. It never resets:
+# a server resets whenever its last client leaves, as each xdotool call
+# does before the program connects, and refuses connections meanwhile. A
+# server that cannot be reached is replaced.
 start_x() {
     local ready number attempt
     for attempt in 1 2 3 4 5; do
         ready=$(mktemp -u)
         mkfifo "$ready"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$ready" >/dev/null 2>&1 &
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$ready" >/dev/null 2>&1 &
         XVFB_PID=$!
         number=""
         read -r -t 120 number <"$ready"
