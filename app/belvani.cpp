@@ -5,7 +5,6 @@
 #include "platform/cursors.h"
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
-#include "ui_lianxi.h"
 
 using namespace platform;
 
@@ -85,10 +84,7 @@ void ShowActivity(T *&form, const std::function<void()> &prepare = {})
 // The drill window in one of its two modes.
 void ShowDrill(const QString &modeTitle, const QString &restartCaption)
 {
-    ShowActivity(Form2, [&] {
-        Form2->setCaption(modeTitle);
-        Form2->ui()->SpeedButton17->setText(restartCaption);
-    });
+    ShowActivity(Form2, [&] { Form2->SetMode(modeTitle, restartCaption); });
 }
 
 } // namespace
@@ -97,7 +93,7 @@ void ShowDrill(const QString &modeTitle, const QString &restartCaption)
 void TForm1::SpeedButton2Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\tishi.WAV"));
-    ShowDrill(QStringLiteral("口算练习篇"), QStringLiteral("重新练习"));
+    ShowDrill(drills::PracticeTitle, QStringLiteral("重新练习"));
 }
 
 // Competition.
@@ -105,7 +101,7 @@ void TForm1::SpeedButton3Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\jingsai.wav"));
     ShowMessage(QStringLiteral("你有十分钟时间竞赛！"));
-    ShowDrill(QStringLiteral("口算竞技篇"), QStringLiteral("重新竞技"));
+    ShowDrill(drills::CompetitionTitle, QStringLiteral("重新竞技"));
 }
 
 // Exam hall.

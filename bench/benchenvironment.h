@@ -111,6 +111,19 @@ inline double medianOpenMs(T *&form, const std::function<void()> &prepare = {})
     return median(opens);
 }
 
+// A component of a window by its name in the form: the benchmarks drive a
+// window from outside, without its form.
+template <class T>
+inline T *Part(const QWidget *form, const char *name)
+{
+    T *part = form->findChild<T *>(QString::fromLatin1(name));
+    if (!part) {
+        std::fprintf(stderr, "no %s in %s\n", name, form->metaObject()->className());
+        std::exit(1);
+    }
+    return part;
+}
+
 // The program's application object for a benchmark: offscreen unless a
 // display is set, the title set, and a program folder of its own.
 class BenchApplication {

@@ -8,7 +8,7 @@
 #include "benchenvironment.h"
 #include "drills/lianxi.h"
 #include "platform/application.h"
-#include "ui_lianxi.h"
+#include "platform/controls.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -33,24 +33,23 @@ int main(int argc, char *argv[])
     // The main menu, then the drill window as the menu opens it.
     const double menuMs = openAndDraw(Form1);
     settle(300);
-    const double drillMs = medianOpenMs(Form2, [] {
-        Form2->setCaption(QStringLiteral("口算练习篇"));
-        Form2->ui()->SpeedButton17->setText(QStringLiteral("重新练习"));
-    });
+    const double drillMs =
+        medianOpenMs(Form2, [] { Form2->SetMode(drills::PracticeTitle, QStringLiteral("重新练习")); });
     std::printf("main menu, created to drawn:    %.1f ms\n", menuMs);
     std::printf("drill window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", drillMs, drillMs / menuMs);
 
     // A thousand answers, right and wrong by turns, each drawn before the next.
-    openAndDraw(Form2, [] { Form2->setCaption(QStringLiteral("口算练习篇")); });
-    Ui::TForm2 *ui = Form2->ui();
-    Form2->SpeedButton4Click(ui->SpeedButton4);
+    openAndDraw(Form2, [] { Form2->SetMode(drills::PracticeTitle, QStringLiteral("重新练习")); });
+    auto *answerBox = Part<TEdit>(Form2, "Edit1");
+    auto *confirm = Part<TSpeedButton>(Form2, "SpeedButton15");
+    Form2->SpeedButton4Click(Part<TSpeedButton>(Form2, "SpeedButton4"));
     std::vector<double> handler;
     std::vector<double> drawn;
     for (int i = 0; i < 1000; ++i) {
-        ui->Edit1->setText(QString::number(lianxi::CurrentAnswer + i % 2));
+        answerBox->setText(QString::number(lianxi::state.CurrentAnswer + i % 2));
         QElapsedTimer clock;
         clock.start();
-        Form2->SpeedButton15Click(ui->SpeedButton15);
+        Form2->SpeedButton15Click(confirm);
         handler.push_back(clock.nsecsElapsed() / 1e3);
         QCoreApplication::processEvents();
         drawn.push_back(clock.nsecsElapsed() / 1e3);
@@ -59,12 +58,12 @@ int main(int argc, char *argv[])
                 *std::max_element(handler.begin(), handler.end()));
     std::printf("confirm, handler and drawn: median %.0f us, worst %.0f us\n", median(drawn),
                 *std::max_element(drawn.begin(), drawn.end()));
-    Form2->SpeedButton1Click(ui->SpeedButton1);
+    Form2->SpeedButton1Click(Part<TSpeedButton>(Form2, "SpeedButton1"));
     delete std::exchange(Form2, nullptr);
 
     // A competition left alone.
-    openAndDraw(Form2, [] { Form2->setCaption(QStringLiteral("口算竞技篇")); });
-    Form2->SpeedButton4Click(Form2->ui()->SpeedButton4);
+    openAndDraw(Form2, [] { Form2->SetMode(drills::CompetitionTitle, QStringLiteral("重新竞技")); });
+    Form2->SpeedButton4Click(Part<TSpeedButton>(Form2, "SpeedButton4"));
     settle(1000);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;

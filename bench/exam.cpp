@@ -7,7 +7,7 @@
 #include "app/belvani.h"
 #include "benchenvironment.h"
 #include "exam/kaochang.h"
-#include "ui_kaochang.h"
+#include "platform/controls.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,14 +52,14 @@ int main(int argc, char *argv[])
 
     // A hundred questions at range 10000, all four kinds.
     openAndDraw(Form4);
-    Ui::TForm4 *ui = Form4->ui();
-    ui->RadioGroup3->setItemIndex(9);
-    ui->RadioGroup1->setItemIndex(8);
-    ui->RadioGroup2->setItemIndex(2);
+    Part<TRadioGroup>(Form4, "RadioGroup3")->setItemIndex(9);
+    Part<TRadioGroup>(Form4, "RadioGroup1")->setItemIndex(8);
+    Part<TRadioGroup>(Form4, "RadioGroup2")->setItemIndex(2);
+    auto *settings = Part<TPanel>(Form4, "Panel3");
     std::vector<double> applies, appliesDrawn;
     for (int i = 0; i < 20; ++i) {
-        ui->Panel3->show();
-        const Timing t = timed([&] { Form4->SpeedButton3Click(ui->SpeedButton3); });
+        settings->show();
+        const Timing t = timed([&] { Form4->SpeedButton3Click(Part<TSpeedButton>(Form4, "SpeedButton3")); });
         applies.push_back(t.handler);
         appliesDrawn.push_back(t.drawn);
     }
@@ -67,9 +67,9 @@ int main(int argc, char *argv[])
                 *std::max_element(applies.begin(), applies.end()), median(appliesDrawn));
 
     // The exam, left alone for a while, then handed in and marked.
-    Form4->SpeedButton5Click(ui->SpeedButton5);
+    Form4->SpeedButton5Click(Part<TSpeedButton>(Form4, "SpeedButton5"));
     for (int slot = 0; slot < 100; slot += 2)
-        Form4->SlotEdits[slot]->setText(QString::number(kaochang::PaperAnswers[slot]));
+        Form4->SlotEdits[slot]->setText(QString::number(kaochang::state.PaperAnswers[slot]));
     settle(1000);
     // The exam's own clocks, the menu's dog stopped; then both.
     const auto share = [idleSeconds] {
@@ -88,11 +88,11 @@ int main(int argc, char *argv[])
     std::printf("running exam, later:      %.2f %% of one core\n", share());
     Form1->Timer1->setEnabled(true);
     std::printf("  and the menu's dog:     %.2f %% of one core\n", share());
-    ui->Edit51->setText(QStringLiteral("bench"));
-    Form4->SpeedButton7Click(ui->SpeedButton7);
-    const Timing marking = timed([&] { Form4->SpeedButton6Click(ui->SpeedButton6); });
+    Part<TEdit>(Form4, "Edit51")->setText(QStringLiteral("bench"));
+    Form4->SpeedButton7Click(Part<TSpeedButton>(Form4, "SpeedButton7"));
+    const Timing marking = timed([&] { Form4->SpeedButton6Click(Part<TSpeedButton>(Form4, "SpeedButton6")); });
     std::printf("marking, 100 slots:     %.2f ms; drawn %.2f ms (score %s)\n", marking.handler, marking.drawn,
-                qPrintable(ui->Label118->text()));
+                qPrintable(Part<TLabel>(Form4, "Label118")->text()));
     delete std::exchange(Form4, nullptr);
     delete std::exchange(Form1, nullptr);
     return 0;

@@ -10,34 +10,20 @@ using namespace platform;
 
 TForm2 *Form2 = nullptr;
 
-namespace lianxi {
-
-bool Answering = false;
-int RightCount = 0;
-int WrongCount = 0;
-int TotalCount = 0;
-int FrameStep = 0;
-
-int QuestionRange = 0;
-int QuestionKind = 0;
-int FirstOperand = 0;
-int SecondOperand = 0;
-int CurrentAnswer = 0;
-QString OperatorText;
-
-std::int64_t DrillScore = 0;
-
-drills::RecordLedger RecordsWritten;
-
-} // namespace lianxi
+lianxi::State lianxi::state;
 
 using namespace lianxi;
 
 namespace {
 
-// The runner leaves from here and the time is up when it arrives there.
-constexpr int RunnerStart = 672;
-constexpr int RunnerEnd = 80;
+// The row of the operand labels that their digits stand on, level on every
+// question whatever face draws them: where the form's 64-pixel face, 55
+// pixels above its base line and 9 below, stands at the foot of the second
+// operand's 65-pixel label. Both labels start on the same row.
+constexpr int OperandBaseline = 65 - 9;
+
+// The runner leaves from column 672 and the time is up at column 80.
+constexpr Runner DrillRunner{672, 80};
 
 const QString NothingAnswered = QStringLiteral("本次学习还没有记录！");
 
@@ -51,6 +37,8 @@ TForm2::TForm2(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm2
     setFixedSize(792, 573);
     // The answer box takes what is typed and pasted, nothing dropped on it.
     ui_->Edit1->setAcceptDrops(false);
+    ui_->Label2->setBaseline(OperandBaseline);
+    ui_->Label3->setBaseline(OperandBaseline);
 
     Timer1 = new TTimer(this, 50, false);
     Timer2 = new TTimer(this, 1000, false);
@@ -103,40 +91,45 @@ void TForm2::FormCreate(QObject *)
     u.Edit1->setCursorIndex(1);
     u.RadioGroup1->setItemIndex(0);
     u.RadioGroup2->setItemIndex(0);
-    FrameStep = 0;
-    Answering = false;
+    state.FrameStep = 0;
+    state.Answering = false;
+}
+
+void TForm2::SetMode(const QString &modeTitle, const QString &restartCaption)
+{
+    setCaption(modeTitle);
+    ui_->SpeedButton17->setText(restartCaption);
 }
 
 void TForm2::MakeDrillQuestion()
 {
     Ui::TForm2 &u = *ui_;
     Randomize();
-    QuestionRange = StrToInt(u.RadioGroup1->itemText());
-    const drills::Question q = drills::DrawQuestion(QuestionRange, u.RadioGroup2->itemIndex());
-    QuestionKind = q.Kind;
-    FirstOperand = q.First;
-    SecondOperand = q.Second;
-    CurrentAnswer = q.Result;
+    state.QuestionRange = StrToInt(u.RadioGroup1->itemText());
+    const drills::Question q = drills::DrawQuestion(state.QuestionRange, u.RadioGroup2->itemIndex());
+    state.QuestionKind = q.Kind;
+    state.FirstOperand = q.First;
+    state.SecondOperand = q.Second;
+    state.CurrentAnswer = q.Result;
 
-    OperatorText = QString::fromLatin1(drills::OperatorText(QuestionKind));
+    state.OperatorText = QString::fromLatin1(drills::OperatorText(state.QuestionKind));
     const std::array<TImage *, 4> signs{u.Image9, u.Image10, u.Image11, u.Image12};
-    const int shown = QuestionKind - 1;
+    const int shown = state.QuestionKind - 1;
     signs[shown]->BringToFront();
     for (int i = 0; i < 4; ++i)
         signs[i]->setVisible(i == shown);
 
-    u.Label2->setText(IntToStr(FirstOperand));
-    u.Label3->setText(IntToStr(SecondOperand));
+    u.Label2->setText(IntToStr(state.FirstOperand));
+    u.Label3->setText(IntToStr(state.SecondOperand));
 }
 
 // Start: a new drill, timed in a competition.
 void TForm2::SpeedButton4Click(QObject *)
 {
     Ui::TForm2 &u = *ui_;
-    Answering = true;
+    state.Answering = true;
     if (Caption() == drills::CompetitionTitle) {
-        for (QWidget *frame : frames())
-            frame->move(RunnerStart, frame->y());
+        DrillRunner.ToStart(frames());
         Timer1->setEnabled(true);
         Timer2->setEnabled(true);
     }
@@ -145,9 +138,9 @@ void TForm2::SpeedButton4Click(QObject *)
     u.Panel2->hide();
     u.SpeedButton15->setEnabled(true);
     u.Edit1->setReadOnly(false);
-    RightCount = 0;
-    WrongCount = 0;
-    TotalCount = 0;
+    state.RightCount = 0;
+    state.WrongCount = 0;
+    state.TotalCount = 0;
     u.ListBox1->Clear();
     u.ListBox2->Clear();
     MakeDrillQuestion();
@@ -164,15 +157,15 @@ void TForm2::SpeedButton1Click(QObject *)
 void TForm2::FormClose(QObject *)
 {
     Ui::TForm2 &u = *ui_;
-    Answering = false;
+    state.Answering = false;
     setFormStyle(TFormStyle::fsNormal);
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     u.SpeedButton15->setEnabled(false);
     u.Edit1->setReadOnly(true);
-    RightCount = 0;
-    WrongCount = 0;
-    TotalCount = 0;
+    state.RightCount = 0;
+    state.WrongCount = 0;
+    state.TotalCount = 0;
     for (QWidget *frame : frames())
         frame->setVisible(false);
     u.Label1->hide();
@@ -186,9 +179,7 @@ void TForm2::FormClose(QObject *)
 // Restart, from the results.
 void TForm2::SpeedButton17Click(QObject *Sender)
 {
-    Ui::TForm2 &u = *ui_;
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(true);
+    enableBottomBar(true);
     SpeedButton4Click(Sender);
 }
 
@@ -214,9 +205,16 @@ void TForm2::Edit1KeyPress(QObject *Sender, QChar &Key)
         SpeedButton15Click(Sender);
 }
 
+void TForm2::enableBottomBar(bool enabled)
+{
+    Ui::TForm2 &u = *ui_;
+    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
+        button->setEnabled(enabled);
+}
+
 void TForm2::appendDigit(QChar digit)
 {
-    if (!Answering)
+    if (!state.Answering)
         return;
     TEdit *box = ui_->Edit1;
     if (box->text() == QStringLiteral("0")) {
@@ -287,7 +285,7 @@ void TForm2::SpeedButton18Click(QObject *)
 void TForm2::SpeedButton15Click(QObject *)
 {
     Ui::TForm2 &u = *ui_;
-    if (!Answering)
+    if (!state.Answering)
         return;
     const QString answer = u.Edit1->text();
     if (answer.isEmpty())
@@ -295,17 +293,17 @@ void TForm2::SpeedButton15Click(QObject *)
     // The line takes the answer as entered once the conversion has accepted
     // it: blanks, a sign and digits, so never a control character.
     const int value = StrToInt(answer);
-    const QString line = u.Label2->text() + OperatorText + u.Label3->text() + QLatin1Char('=') + answer;
-    if (value == CurrentAnswer) {
+    const QString line = u.Label2->text() + state.OperatorText + u.Label3->text() + QLatin1Char('=') + answer;
+    if (value == state.CurrentAnswer) {
         PlayProgramSound(QStringLiteral("Sound\\dui.wav"));
-        ++RightCount;
+        ++state.RightCount;
         u.ListBox1->Add(line);
     } else {
         PlayProgramSound(QStringLiteral("Sound\\cuo.wav"));
-        ++WrongCount;
+        ++state.WrongCount;
         u.ListBox2->Add(line);
     }
-    ++TotalCount;
+    ++state.TotalCount;
     u.Edit1->clear();
     u.Label2->clear();
     u.Label3->clear();
@@ -315,19 +313,15 @@ void TForm2::SpeedButton15Click(QObject *)
 // The dog runs on the spot.
 void TForm2::Timer1Timer(QObject *)
 {
-    FrameCycleStep(frames(), FrameStep);
+    FrameCycleStep(frames(), state.FrameStep);
 }
 
 // The runner walks a column a second; at the end column the time is up.
 void TForm2::Timer2Timer(QObject *Sender)
 {
     Ui::TForm2 &u = *ui_;
-    if (u.Image3->Left() > RunnerEnd) {
-        for (QWidget *frame : frames())
-            frame->move(frame->x() - 1, frame->y());
-    }
-    if (u.Image3->Left() == RunnerEnd) {
-        Answering = false;
+    if (DrillRunner.Step(frames())) {
+        state.Answering = false;
         Timer1->setEnabled(false);
         Timer2->setEnabled(false);
         u.Label1->show();
@@ -341,27 +335,24 @@ void TForm2::Timer2Timer(QObject *Sender)
 void TForm2::SpeedButton3Click(QObject *)
 {
     Ui::TForm2 &u = *ui_;
-    if (TotalCount == 0) {
+    if (state.TotalCount == 0) {
         ShowMessage(NothingAnswered);
         return;
     }
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(false);
+    enableBottomBar(false);
     u.Panel2->show();
-    u.Label7->setText(IntToStr(TotalCount));
-    u.Label8->setText(IntToStr(RightCount));
-    u.Label9->setText(IntToStr(WrongCount));
-    DrillScore = drills::Score(RightCount, TotalCount);
-    u.Label11->setText(drills::ScoreText(DrillScore, DecimalSeparator(Application->environment().locale())));
+    u.Label7->setText(IntToStr(state.TotalCount));
+    u.Label8->setText(IntToStr(state.RightCount));
+    u.Label9->setText(IntToStr(state.WrongCount));
+    state.DrillScore = drills::Score(state.RightCount, state.TotalCount);
+    u.Label11->setText(drills::ScoreText(state.DrillScore, DecimalSeparator(Application->environment().locale())));
 }
 
 // "我知道了"
 void TForm2::SpeedButton16Click(QObject *)
 {
-    Ui::TForm2 &u = *ui_;
-    for (TSpeedButton *button : {u.SpeedButton1, u.SpeedButton2, u.SpeedButton3, u.SpeedButton4})
-        button->setEnabled(true);
-    u.Panel2->hide();
+    enableBottomBar(true);
+    ui_->Panel2->hide();
 }
 
 // Saves both lists as the day's record files of the drill's mode, in place
@@ -371,7 +362,7 @@ void TForm2::SpeedButton16Click(QObject *)
 void TForm2::SpeedButton2Click(QObject *)
 {
     Ui::TForm2 &u = *ui_;
-    if (TotalCount == 0) {
+    if (state.TotalCount == 0) {
         ShowMessage(NothingAnswered);
         return;
     }
@@ -381,7 +372,7 @@ void TForm2::SpeedButton2Click(QObject *)
     const auto recordPath = [](const QString &folder) {
         return Application->programPath(folder + drills::RecordFileName(TodayFileText()));
     };
-    RecordsWritten.Write(recordPath(folders->right), u.ListBox1->Lines());
-    RecordsWritten.Write(recordPath(folders->wrong), u.ListBox2->Lines());
+    state.RecordsWritten.Write(recordPath(folders->right), u.ListBox1->Lines());
+    state.RecordsWritten.Write(recordPath(folders->wrong), u.ListBox2->Lines());
     ShowMessage(QStringLiteral("保存完成！"));
 }

@@ -24,6 +24,10 @@ public:
     platform::TTimer *Timer2 = nullptr;
 
     void FormCreate(QObject *Sender) override;
+    // The mode, set by the main menu before it shows the window: the caption
+    // becomes the mode title (drills::PracticeTitle or
+    // drills::CompetitionTitle), then the restart button reads restartCaption.
+    void SetMode(const QString &modeTitle, const QString &restartCaption);
     // Every close ends the drill as the leave does.
     void FormClose(QObject *Sender) override;
     // Draws the next question and shows it.
@@ -55,6 +59,8 @@ public:
     platform::AnimationFrames frames() const;
 
 private:
+    // The bottom bar: leave, save, results and start, in that order.
+    void enableBottomBar(bool enabled);
     // A digit of the pad at the end of the answer; a lone "0" gives way.
     void appendDigit(QChar digit);
 
@@ -66,25 +72,29 @@ extern TForm2 *Form2;
 // The drill's state: one copy for the program, kept when a window closes.
 namespace lianxi {
 
-extern bool Answering;
-extern int RightCount;
-extern int WrongCount;
-extern int TotalCount;
-extern int FrameStep;
+struct State {
+    bool Answering = false;
+    int RightCount = 0;
+    int WrongCount = 0;
+    int TotalCount = 0;
+    int FrameStep = 0;
 
-// The question on show.
-extern int QuestionRange;
-extern int QuestionKind;
-extern int FirstOperand;
-extern int SecondOperand;
-extern int CurrentAnswer;
-extern QString OperatorText;
+    // The question on show.
+    int QuestionRange = 0;
+    int QuestionKind = 0;
+    int FirstOperand = 0;
+    int SecondOperand = 0;
+    int CurrentAnswer = 0;
+    QString OperatorText;
 
-// The score of the last results shown, in ten-thousandths of a point.
-extern std::int64_t DrillScore;
+    // The score of the last results shown, in ten-thousandths of a point.
+    std::int64_t DrillScore = 0;
 
-// The record lines this run of the program saved, which its next save to
-// the same file replaces.
-extern drills::RecordLedger RecordsWritten;
+    // The record lines this run of the program saved, which its next save to
+    // the same file replaces.
+    drills::RecordLedger RecordsWritten;
+};
+
+extern State state;
 
 } // namespace lianxi

@@ -13,34 +13,14 @@ using namespace platform;
 
 TForm4 *Form4 = nullptr;
 
-namespace kaochang {
-
-int ExamMinutes = 0;
-int SecondTick = 0;
-bool SettingsDone = false;
-bool ExamRunning = false;
-int MinutesLeft = 0;
-int QuestionCount = 0;
-int ExamRange = 0;
-int ExamOperationKind = 0;
-int FrameStep = 0;
-int RightCount = 0;
-std::int64_t ExamScore = 0;
-
-QList<int> PaperFirstOperands;
-QList<int> PaperSecondOperands;
-QList<int> PaperAnswers;
-QStringList PaperTexts;
-
-} // namespace kaochang
+kaochang::State kaochang::state;
 
 using namespace kaochang;
 
 namespace {
 
-// The runner leaves from here, and the time is up when it arrives there.
-constexpr int RunnerStart = 608;
-constexpr int RunnerEnd = 8;
+// The runner leaves from column 608, and the time is up at column 8.
+constexpr Runner ExamRunner{608, 8};
 
 const QString ExamSound = QStringLiteral("Sound\\kaoshi.WAV");
 const QString AskForMarking = QStringLiteral("请单击{判卷}，审核自己考试成绩！正确答案在判卷后对错符号的提示信息中！");
@@ -157,12 +137,17 @@ AnimationFrames TForm4::frames() const
     return {ui_->Image108, ui_->Image107, ui_->Image106, ui_->Image105, ui_->Image104, ui_->Image103};
 }
 
+AnimationFrames TForm4::runnerFrames() const
+{
+    return {ui_->Image103, ui_->Image104, ui_->Image105, ui_->Image106, ui_->Image107, ui_->Image108};
+}
+
 void TForm4::FormCreate(QObject *)
 {
-    ExamMinutes = 10;
-    SecondTick = 0;
-    SettingsDone = false;
-    ExamRunning = false;
+    state.ExamMinutes = 10;
+    state.SecondTick = 0;
+    state.SettingsDone = false;
+    state.ExamRunning = false;
     for (int slot = 0; slot < 100; ++slot) {
         TPanel *page = slot < 50 ? ui_->Panel2 : ui_->Panel54;
         SlotEdits[slot] = page->findChild<TEdit *>(QStringLiteral("Edit%1").arg(editNumber(slot)));
@@ -187,7 +172,7 @@ void TForm4::ClearExamSlots()
 // "下一页": page 2, when the paper reaches it.
 void TForm4::SpeedButton8Click(QObject *)
 {
-    if (QuestionCount > 50) {
+    if (state.QuestionCount > 50) {
         ui_->Panel2->hide();
         ui_->Panel54->show();
     }
@@ -225,11 +210,11 @@ void TForm4::SpeedButton3Click(QObject *Sender)
 {
     Ui::TForm4 &u = *ui_;
     const int time = u.RadioGroup4->itemIndex();
-    ExamMinutes = 10 * (time + 1);
+    state.ExamMinutes = 10 * (time + 1);
     Timer1->setInterval(1000 * (time + 1));
-    QuestionCount = 10 * (u.RadioGroup3->itemIndex() + 1);
+    state.QuestionCount = 10 * (u.RadioGroup3->itemIndex() + 1);
     u.Panel3->hide();
-    SettingsDone = true;
+    state.SettingsDone = true;
     SpeedButton2Click(Sender);
 }
 
@@ -237,7 +222,7 @@ void TForm4::SpeedButton3Click(QObject *Sender)
 void TForm4::SpeedButton2Click(QObject *Sender)
 {
     Ui::TForm4 &u = *ui_;
-    if (!SettingsDone) {
+    if (!state.SettingsDone) {
         ShowMessage(QStringLiteral("请先设置考试条件后再出试题！"));
         SpeedButton4Click(Sender);
         return;
@@ -255,23 +240,23 @@ void TForm4::SpeedButton2Click(QObject *Sender)
 
 void TForm4::MakeExamPaper()
 {
-    PaperFirstOperands.resize(QuestionCount);
-    PaperSecondOperands.resize(QuestionCount);
-    PaperAnswers.resize(QuestionCount);
-    PaperTexts.resize(QuestionCount);
+    state.PaperFirstOperands.resize(state.QuestionCount);
+    state.PaperSecondOperands.resize(state.QuestionCount);
+    state.PaperAnswers.resize(state.QuestionCount);
+    state.PaperTexts.resize(state.QuestionCount);
     // One seed for the whole paper.
     Randomize();
-    ExamRange = StrToInt(ui_->RadioGroup1->itemText());
-    for (int i = 0; i < QuestionCount; ++i) {
-        const drills::Question q = drills::DrawQuestion(ExamRange, ui_->RadioGroup2->itemIndex());
-        ExamOperationKind = q.Kind;
-        PaperFirstOperands[i] = q.First;
-        PaperSecondOperands[i] = q.Second;
-        PaperAnswers[i] = q.Result;
-        PaperTexts[i] = exam::ExamQuestionText(q);
+    state.ExamRange = StrToInt(ui_->RadioGroup1->itemText());
+    for (int i = 0; i < state.QuestionCount; ++i) {
+        const drills::Question q = drills::DrawQuestion(state.ExamRange, ui_->RadioGroup2->itemIndex());
+        state.ExamOperationKind = q.Kind;
+        state.PaperFirstOperands[i] = q.First;
+        state.PaperSecondOperands[i] = q.Second;
+        state.PaperAnswers[i] = q.Result;
+        state.PaperTexts[i] = exam::ExamQuestionText(q);
     }
-    for (int slot = 0; slot < QuestionCount; ++slot) {
-        SlotLabels[slot]->setText(PaperTexts[slot]);
+    for (int slot = 0; slot < state.QuestionCount; ++slot) {
+        SlotLabels[slot]->setText(state.PaperTexts[slot]);
         SlotEdits[slot]->setFrame(true);
     }
 }
@@ -284,13 +269,12 @@ void TForm4::SpeedButton5Click(QObject *)
     u.Label119->hide();
     u.SpeedButton2->setEnabled(false);
     u.SpeedButton4->setEnabled(false);
-    SettingsDone = false;
-    ExamRunning = true;
+    state.SettingsDone = false;
+    state.ExamRunning = true;
     u.Shape3->resize(600, u.Shape3->height());
-    for (TImage *frame : {u.Image103, u.Image104, u.Image105, u.Image106, u.Image107, u.Image108})
-        frame->setLeft(RunnerStart);
-    MinutesLeft = ExamMinutes - 1;
-    SecondTick = 0;
+    ExamRunner.ToStart(runnerFrames());
+    state.MinutesLeft = state.ExamMinutes - 1;
+    state.SecondTick = 0;
     // The runner's clock first: when its last step and the count-down's
     // last second fall due together, the time is up before the count-down
     // would show a minute below nought.
@@ -301,7 +285,7 @@ void TForm4::SpeedButton5Click(QObject *)
     u.SpeedButton7->setEnabled(true);
     u.Edit51->clear();
     u.Edit102->clear();
-    u.SpeedButton8->setVisible(QuestionCount > 50);
+    u.SpeedButton8->setVisible(state.QuestionCount > 50);
     u.Panel2->show();
     u.Label120->hide();
     for (TLabel *time : {u.Label54, u.Label61})
@@ -315,12 +299,7 @@ void TForm4::SpeedButton5Click(QObject *)
 // The runner walks a column a tick; at the end column the time is up.
 void TForm4::Timer1Timer(QObject *)
 {
-    Ui::TForm4 &u = *ui_;
-    if (u.Image103->Left() > RunnerEnd) {
-        for (TImage *frame : {u.Image103, u.Image104, u.Image105, u.Image106, u.Image107, u.Image108})
-            frame->setLeft(frame->Left() - 1);
-    }
-    if (u.Image103->Left() == RunnerEnd) {
+    if (ExamRunner.Step(runnerFrames())) {
         Timer1->setEnabled(false);
         Timer2->setEnabled(false);
         Timer3->setEnabled(false);
@@ -332,18 +311,18 @@ void TForm4::Timer1Timer(QObject *)
 // The count-down text, a second a tick.
 void TForm4::Timer2Timer(QObject *)
 {
-    ++SecondTick;
-    if (SecondTick == 60) {
-        --MinutesLeft;
-        SecondTick = 0;
+    ++state.SecondTick;
+    if (state.SecondTick == 60) {
+        --state.MinutesLeft;
+        state.SecondTick = 0;
     }
-    ui_->Label2->setText(exam::CountdownText(MinutesLeft, SecondTick));
+    ui_->Label2->setText(exam::CountdownText(state.MinutesLeft, state.SecondTick));
 }
 
 // The dog runs on the spot.
 void TForm4::Timer3Timer(QObject *)
 {
-    FrameCycleStep(frames(), FrameStep);
+    FrameCycleStep(frames(), state.FrameStep);
 }
 
 // "交卷": the exam ends, with a name.
@@ -360,7 +339,7 @@ void TForm4::SpeedButton7Click(QObject *)
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     Timer3->setEnabled(false);
-    ExamRunning = false;
+    state.ExamRunning = false;
     u.SpeedButton2->setEnabled(true);
     u.SpeedButton4->setEnabled(true);
     ShowMessage(AskForMarking);
@@ -370,7 +349,7 @@ void TForm4::SpeedButton7Click(QObject *)
 void TForm4::SpeedButton1Click(QObject *Sender)
 {
     Ui::TForm4 &u = *ui_;
-    if (ExamRunning) {
+    if (state.ExamRunning) {
         ShowMessage(QStringLiteral("考试进行中，请先交卷！"));
         Abort();
     }
@@ -392,14 +371,14 @@ void TForm4::SpeedButton6Click(QObject *)
     Ui::TForm4 &u = *ui_;
     PlayProgramSound(ExamSound);
     u.SpeedButton6->setEnabled(false);
-    RightCount = 0;
-    for (int slot = 0; slot < QuestionCount; ++slot) {
-        const QString answer = IntToStr(PaperAnswers[slot]);
+    state.RightCount = 0;
+    for (int slot = 0; slot < state.QuestionCount; ++slot) {
+        const QString answer = IntToStr(state.PaperAnswers[slot]);
         TImage *mark = SlotMarks[slot];
-        if (exam::AnswerIsRight(SlotEdits[slot]->text(), PaperAnswers[slot])) {
+        if (exam::AnswerIsRight(SlotEdits[slot]->text(), state.PaperAnswers[slot])) {
             mark->setPicture(u.Image102->picture());
             mark->setVisible(true);
-            ++RightCount;
+            ++state.RightCount;
             SlotEdits[slot]->setFontColor(QColor(0, 0, 255));
         } else {
             mark->setPicture(u.Image101->picture());
@@ -409,9 +388,9 @@ void TForm4::SpeedButton6Click(QObject *)
         mark->setShowHint(true);
         mark->setHint(answer);
     }
-    ExamScore = drills::Score(RightCount, QuestionCount);
+    state.ExamScore = drills::Score(state.RightCount, state.QuestionCount);
     const QString separator = DecimalSeparator(Application->environment().locale());
-    u.Label118->setText(drills::ScoreText(ExamScore, separator));
-    u.Label122->setText(drills::ScoreText(ExamScore, separator));
+    u.Label118->setText(drills::ScoreText(state.ExamScore, separator));
+    u.Label122->setText(drills::ScoreText(state.ExamScore, separator));
     u.Label120->show();
 }

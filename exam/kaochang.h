@@ -54,6 +54,9 @@ public:
     platform::AnimationFrames frames() const;
 
 private:
+    // The frames as the runner moves them: Image103, whose column counts,
+    // to Image108; the frame cycle takes them the other way round.
+    platform::AnimationFrames runnerFrames() const;
     // Builds the slot panels of a page by the slot grid.
     void buildSlots(platform::TPanel *page, int firstSlot);
 
@@ -65,23 +68,27 @@ extern TForm4 *Form4;
 // The exam's state: one copy for the program, kept when a window closes.
 namespace kaochang {
 
-extern int ExamMinutes;
-extern int SecondTick;
-extern bool SettingsDone;
-extern bool ExamRunning;
-extern int MinutesLeft;
-extern int QuestionCount;
-extern int ExamRange;
-extern int ExamOperationKind;
-extern int FrameStep;
-extern int RightCount;
-// The score of the last marking, in ten-thousandths of a point.
-extern std::int64_t ExamScore;
+struct State {
+    int ExamMinutes = 0;
+    int SecondTick = 0;
+    bool SettingsDone = false;
+    bool ExamRunning = false;
+    int MinutesLeft = 0;
+    int QuestionCount = 0;
+    int ExamRange = 0;
+    int ExamOperationKind = 0;
+    int FrameStep = 0;
+    int RightCount = 0;
+    // The score of the last marking, in ten-thousandths of a point.
+    std::int64_t ExamScore = 0;
 
-// The paper: entry i is question i, shown in slot i.
-extern QList<int> PaperFirstOperands;
-extern QList<int> PaperSecondOperands;
-extern QList<int> PaperAnswers;
-extern QStringList PaperTexts;
+    // The paper: entry i is question i, shown in slot i.
+    QList<int> PaperFirstOperands;
+    QList<int> PaperSecondOperands;
+    QList<int> PaperAnswers;
+    QStringList PaperTexts;
+};
+
+extern State state;
 
 } // namespace kaochang

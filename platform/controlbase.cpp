@@ -22,16 +22,11 @@ TShiftState ShiftStateOf(const QMouseEvent *event)
     return {event->modifiers(), event->buttons()};
 }
 
-void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width)
+void DrawFrame(QPainter &painter, QRect &rect, const QColor &topLeft, const QColor &bottomRight, int width)
 {
-    if (width <= 0)
-        return;
-    const QColor light(255, 255, 255);
-    const QColor dark(128, 128, 128);
-    const QColor &topLeft = raised ? light : dark;
-    const QColor &bottomRight = raised ? dark : light;
     // One-pixel rectangles: filled where they meet what is repainted, where
-    // lines would be drawn whole however little of them shows.
+    // lines would be drawn whole however little of them shows, and on whole
+    // pixels at any scale.
     for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
         painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
@@ -39,6 +34,13 @@ void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width)
         painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
         rect.adjust(1, 1, -1, -1);
     }
+}
+
+void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width)
+{
+    const QColor light(255, 255, 255);
+    const QColor dark(128, 128, 128);
+    DrawFrame(painter, rect, raised ? light : dark, raised ? dark : light, width);
 }
 
 void SetTextColor(QWidget *widget, const QColor &color)
@@ -114,8 +116,13 @@ QChar KeyPressChar(const QKeyEvent *event)
     // clipboard shortcuts among them), whatever text the desktop sends.
     if ((event->modifiers() & Qt::ControlModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
         return QChar(event->key() - Qt::Key_A + 1);
+    // Any other key types the character it carries, unless that is a control
+    // character: X11 sends Delete with DEL, and Delete, like the arrows, Home,
+    // End and the function keys, types nothing.
     const QString text = event->text();
-    return text.isEmpty() ? QChar() : text.front();
+    if (text.isEmpty() || text.front().category() == QChar::Other_Control)
+        return QChar();
+    return text.front();
 }
 
 std::optional<QString> FilterKeyPress(QObject *sender, const QKeyEvent *event, const TKeyPressEvent &filter)

@@ -34,7 +34,9 @@ void SetEditColors(QWidget *widget, const QColor &text, const QColor &ground);
 
 // The character of a key press as the key filters see it: Enter is CR,
 // Backspace is BS, Escape is ESC, Control and a letter its control character
-// (Ctrl+V is 22); a null character for keys that type nothing.
+// (Ctrl+V is 22), other keys their printable text. Keys that type nothing
+// (Delete, arrows, Home, End, function keys) give a null character: they
+// pass every filter by and work as usual.
 QChar KeyPressChar(const QKeyEvent *event);
 // Runs a key filter on a key press: nothing when the key goes on as usual,
 // else the text to type in its place (empty when the filter dropped it).
@@ -57,6 +59,9 @@ bool IsGraphicControl(const QWidget *control);
 // other graphic ones.
 void BringToFront(QWidget *control);
 
+// A frame of the given width along the edges of the rectangle, its last
+// column and row included; the rectangle shrinks by it.
+void DrawFrame(QPainter &painter, QRect &rect, const QColor &topLeft, const QColor &bottomRight, int width);
 // A bevel of the given width: light top and left, dark bottom and right when
 // raised, the other way round when lowered; the rectangle shrinks by it.
 void DrawBevel(QPainter &painter, QRect &rect, bool raised, int width);

@@ -2,6 +2,8 @@
 
 #include "platform/application.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
@@ -9,15 +11,66 @@
 
 namespace platform {
 
+namespace {
+
+// A screen reader reads a window by its title: the main window as a frame,
+// every window it owns as a dialog.
+QAccessibleInterface *accessibleWindow(const QString &, QObject *object)
+{
+    auto *form = dynamic_cast<TForm *>(object);
+    if (!form)
+        return nullptr;
+    const bool owned = form->windowType() == Qt::Dialog;
+    return new QAccessibleWidget(form, owned ? QAccessible::Dialog : QAccessible::Window);
+}
+
+} // namespace
+
 TForm::TForm(QWidget *parent) : QWidget(parent, parent ? Qt::Dialog : Qt::Window)
 {
+    [[maybe_unused]] static const bool readable = (QAccessible::installFactory(accessibleWindow), true);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
 }
 
+namespace {
+
+// The controls that take the focus, in the order of the layout: a container
+// that takes none, a panel or a radio group, gives its own in its place.
+void CollectTabOrder(const QWidget *parent, QList<QWidget *> &order)
+{
+    for (QObject *child : parent->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (!control || control->isWindow())
+            continue;
+        if (control->focusPolicy() != Qt::NoFocus)
+            order.append(control);
+        else
+            CollectTabOrder(control, order);
+    }
+}
+
+} // namespace
+
 void TForm::finishLayout()
 {
+    // Tab walks the controls in the order the layout makes them, and the
+    // window opens with the focus on the first that can take it. Qt's own
+    // order would put a radio group's items, made when its items are set,
+    // last. Qt reads its order as a ring: the window takes part in it for a
+    // moment, so that the first control comes right after it.
+    QList<QWidget *> order;
+    CollectTabOrder(this, order);
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = this;
+    for (QWidget *control : std::as_const(order)) {
+        setTabOrder(previous, control);
+        previous = control;
+    }
+    setFocusPolicy(policy);
+
     QList<QWidget *> widgets = findChildren<QWidget *>();
     widgets.prepend(this);
     for (QWidget *w : widgets) {

@@ -55,7 +55,8 @@ protected:
     // leave, the desktop's close (Alt+F4) or the loss of its native window.
     virtual void FormClose(QObject *Sender) { Q_UNUSED(Sender); }
 
-    // Call after the layout is loaded: font sizes in forms are pixel heights.
+    // Call after the layout is loaded: font sizes in forms are pixel heights,
+    // and the tab order is the layout's order.
     void finishLayout();
 
     void moveEvent(QMoveEvent *event) override;

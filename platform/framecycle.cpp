@@ -20,10 +20,19 @@ void FrameCycleStep(const AnimationFrames &frames, int &FrameStep)
     }
 }
 
-void MoveFrames(const AnimationFrames &frames, int left, int top)
+void Runner::ToStart(const AnimationFrames &frames) const
 {
     for (QWidget *frame : frames)
-        frame->move(left, top);
+        frame->move(StartColumn, frame->y());
+}
+
+bool Runner::Step(const AnimationFrames &frames) const
+{
+    if (frames[0]->x() > EndColumn) {
+        for (QWidget *frame : frames)
+            frame->move(frame->x() - 1, frame->y());
+    }
+    return frames[0]->x() == EndColumn;
 }
 
 } // namespace platform

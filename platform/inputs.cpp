@@ -7,8 +7,10 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 #include <limits>
@@ -16,6 +18,9 @@
 namespace platform {
 
 namespace {
+
+// How far in from a radio group's frame its caption and items stand.
+constexpr int Inset = 8;
 
 // What a one-line box takes of a pasted or dropped text: the text up to its
 // first CR, LF or NUL.
@@ -39,7 +44,7 @@ void TRadioGroup::setItems(const QStringList &items)
     items_ = items;
     for (int i = 0; i < items_.size(); ++i) {
         auto *button = new QRadioButton(items_.at(i), this);
-        button->setFocusPolicy(Qt::StrongFocus);
+        button->installEventFilter(this);
         connect(button, &QRadioButton::clicked, this, [this, i] {
             setItemIndex(i);
             Fire(OnClick, this);
@@ -56,10 +61,46 @@ void TRadioGroup::setItems(const QStringList &items)
 void TRadioGroup::setItemIndex(int index)
 {
     itemIndex_ = std::max(index, -1);
+    // Tab reaches the selected item, or the first while none is selected;
+    // a click reaches any.
+    const int tabStop = index >= 0 && index < buttons_.size() ? index : 0;
     for (int i = 0; i < buttons_.size(); ++i) {
         buttons_[i]->setAutoExclusive(false);
         buttons_[i]->setChecked(i == index);
         buttons_[i]->setAutoExclusive(true);
+        buttons_[i]->setFocusPolicy(i == tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+bool TRadioGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const qsizetype from = buttons_.indexOf(watched);
+        int step = 0;
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_Right)
+            step = 1;
+        else if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Left)
+            step = -1;
+        if (step != 0 && from >= 0 && !(key->modifiers() & Qt::AltModifier)) {
+            moveChoice(static_cast<int>(from), step);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TRadioGroup::moveChoice(int from, int step)
+{
+    // The arrows go round: down from the last item to the first.
+    const int n = static_cast<int>(buttons_.size());
+    for (int i = 1; i <= n; ++i) {
+        QRadioButton *next = buttons_[((from + step * i) % n + n) % n];
+        if (next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            next->click();
+            return;
+        }
     }
 }
 
@@ -106,6 +147,34 @@ void TRadioGroup::applyColors()
         button->setPalette(palette);
 }
 
+int TRadioGroup::captionHeight() const
+{
+    const QString caption = title();
+    if (caption.isEmpty())
+        return fontMetrics().height();
+    return fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, caption).height();
+}
+
+void TRadioGroup::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int line = captionHeight();
+    // A light line beside a dark one: it shows on a pale ground and a dark.
+    QRect light(1, line / 2, width() - 1, height() - line / 2);
+    DrawFrame(painter, light, Qt::white, Qt::white, 1);
+    QRect dark(0, line / 2 - 1, width() - 1, height() - line / 2);
+    DrawFrame(painter, dark, QColor(128, 128, 128), QColor(128, 128, 128), 1);
+    // The caption on the ground, over the top line, with a little room on
+    // either side.
+    const QString caption = title();
+    if (caption.isEmpty())
+        return;
+    const QRect place(Inset, 0, fontMetrics().horizontalAdvance(caption), line);
+    painter.fillRect(place.adjusted(-2, 0, 2, 0), palette().color(backgroundRole()));
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+}
+
 void TRadioGroup::resizeEvent(QResizeEvent *event)
 {
     QGroupBox::resizeEvent(event);
@@ -123,14 +192,15 @@ void TRadioGroup::placeButtons()
 {
     if (buttons_.isEmpty())
         return;
-    // Items share the height below the caption evenly, one column.
-    const int top = fontMetrics().height();
+    // Items share the height inside the frame below the caption evenly,
+    // one column.
+    const int top = captionHeight() + 1;
     const int height = this->height() - top - 4;
     const int n = static_cast<int>(buttons_.size());
     for (int i = 0; i < n; ++i) {
         const int y = top + height * i / n;
         const int h = height * (i + 1) / n - height * i / n;
-        buttons_[i]->setGeometry(8, y, width() - 12, h);
+        buttons_[i]->setGeometry(Inset, y, width() - Inset - 2, h);
     }
 }
 

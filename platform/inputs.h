@@ -10,7 +10,11 @@ class QRadioButton;
 
 namespace platform {
 
-// A group of radio items in one column, spread evenly over its height.
+// A group of radio items in one column, spread evenly over its height: a
+// frame etched into the group's ground, its caption on the frame's top line
+// a little in from the left, the items inside the frame. Tab reaches its
+// selected item; the arrow keys then choose the item before or after, round
+// from the last to the first, as a click on it does.
 class TRadioGroup : public QGroupBox, public Placement<TRadioGroup> {
     Q_OBJECT
     Q_PROPERTY(QStringList items READ items WRITE setItems)
@@ -36,10 +40,15 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void moveChoice(int from, int step);
+    // The height of the caption's line, in the faces its characters need.
+    int captionHeight() const;
     void placeButtons();
     void applyColors();
 

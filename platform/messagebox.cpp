@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,7 +118,8 @@ MessageBox::MessageBox(Kind kind, const QString &caption, const QString &text, Q
     buttons->setCenterButtons(style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
-    // The icon at the top left; the text stands off it, or off the edge.
+    // The icon at the top left; the text stands off it, or off the edge,
+    // however wide the title makes the box.
     auto *grid = new QGridLayout(this);
     int column = 0;
     if (kind == Error) {
@@ -126,7 +128,7 @@ MessageBox::MessageBox(Kind kind, const QString &caption, const QString &text, Q
         grid->addWidget(icon_, 0, column++, 2, 1, Qt::AlignTop);
     }
     grid->addItem(new QSpacerItem(icon_ ? 7 : 15, 1, QSizePolicy::Fixed, QSizePolicy::Fixed), 0, column++, 2, 1);
-    grid->addWidget(text_, 0, column, 1, 1);
+    grid->addWidget(text_, 0, column, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
     grid->setSizeConstraint(QLayout::SetNoConstraint);
 
@@ -185,7 +187,21 @@ void MessageBox::fitToScreen()
         text_->verticalScrollBar()->setSingleStep(text_->fontMetrics().lineSpacing());
         textSize.setHeight(tallest);
     }
-    setFixedSize(boxSizeWith(textSize));
+    QSize box = boxSizeWith(textSize);
+    box.setWidth(std::max(box.width(), std::min(titleWidth(), screenArea.width() - 2 * ScreenMargin)));
+    setFixedSize(box);
+}
+
+int MessageBox::titleWidth() const
+{
+    // The title in the title bar's font, bold as window managers mostly
+    // draw it, half a button's room on either side, beside an icon and the
+    // three buttons of a frame, each as wide as the bar is high.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), metrics.height());
+    return metrics.horizontalAdvance(windowTitle()) + 5 * button;
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The program's message box: a caption, an optional error icon, the text and
 // one OK button. A long text wraps, inside long runs without blanks too, and
-// scrolls where the box would run off the screen.
+// scrolls where the box would run off the screen. The box is wide enough for
+// its whole caption in the title bar.
 #include <QDialog>
 #include <QString>
 #include <QTextEdit>
@@ -50,6 +51,8 @@ private:
     // Sizes the box for its screen: the text unbroken if it fits, else
     // wrapped within the widest box, and scrolled beyond half the screen.
     void fitToScreen();
+    // The width the window manager needs to show the whole title.
+    int titleWidth() const;
 
     QLabel *icon_ = nullptr;
     MessageText *text_;

@@ -3,7 +3,12 @@
 #include "platform/cursors.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -22,6 +27,68 @@ void TLabel::setFontColor(const QColor &color)
 void TLabel::setCursorIndex(int index)
 {
     SetControlCursor(this, index);
+}
+
+void TLabel::setBaseline(int row)
+{
+    baseline_ = row;
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent *event)
+{
+    const QString caption = text();
+    if (wordWrap() || caption.contains(QLatin1Char('\n'))) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    if (caption.isEmpty())
+        return;
+    // The line's height in the faces its characters need: a Chinese face
+    // makes it taller than the label's own.
+    QFont face = font();
+    face.setUnderline(false);
+    QTextLayout layout(caption, face, this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width());
+    layout.endLayout();
+    const qreal ascent = line.ascent();
+    const qreal lineHeight = ascent + line.descent();
+
+    // Placed as Qt places a line in a rectangle, or on the base line.
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    qreal top = baseline_ - ascent;
+    if (baseline_ < 0) {
+        top = 0;
+        if (align & Qt::AlignBottom)
+            top = height() - lineHeight;
+        else if (align & Qt::AlignVCenter)
+            top = (height() - lineHeight) / 2;
+    }
+    QPainter painter(this);
+    const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+    painter.setPen(ink);
+    painter.setFont(face);
+    QRectF drawn;
+    painter.drawText(QRectF(0, top, width(), lineHeight),
+                     int(align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip, caption, &drawn);
+    if (font().underline()) {
+        // Where the lowest of the faces' own underlines lies, as Qt draws
+        // it, but no lower than the label's last row.
+        qreal offset = 0, thickness = 1;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            offset = std::max(offset, run.rawFont().underlinePosition());
+            thickness = std::max(thickness, run.rawFont().lineThickness());
+        }
+        const int rows = qRound(thickness);
+        const int row = std::min(qRound(top + ascent) + int(std::ceil(offset)), height() - rows);
+        const int from = qFloor(drawn.left());
+        painter.fillRect(QRect(from, row, qFloor(drawn.right()) - from, rows), ink);
+    }
 }
 
 void TLabel::mousePressEvent(QMouseEvent *event)
@@ -85,13 +152,11 @@ void TPanel::setVisible(bool visible)
 void TPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRect area = rect().adjusted(0, 0, -1, -1);
-    painter.fillRect(rect(), color_.isValid() ? color_ : palette().color(QPalette::Window));
-    if (singleBorder_) {
-        painter.setPen(Qt::black);
-        painter.drawRect(area);
-        area.adjust(1, 1, -1, -1);
-    }
+    // The outermost bevel or border takes the panel's edge pixels all round.
+    QRect area = rect();
+    painter.fillRect(area, color_.isValid() ? color_ : palette().color(QPalette::Window));
+    if (singleBorder_)
+        DrawFrame(painter, area, Qt::black, Qt::black, 1);
     if (outer_ != None)
         DrawBevel(painter, area, outer_ == Raised, bevelWidth_);
     if (inner_ != None)

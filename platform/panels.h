@@ -7,9 +7,13 @@
 namespace platform {
 
 // A label: plain text only, transparent, with a font colour and a click.
+// One line of text is placed by the alignment, or on a given base line; its
+// underline runs at one height under the whole line and within the label,
+// however tall the faces that draw its characters make the line.
 class TLabel : public QLabel, public Placement<TLabel>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(int baseline READ baseline WRITE setBaseline)
 
 public:
     explicit TLabel(QWidget *parent = nullptr);
@@ -17,15 +21,21 @@ public:
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
     void setCursorIndex(int index);
+    // The row of the label that one line of text stands on; -1 places the
+    // line by the vertical alignment.
+    int baseline() const { return baseline_; }
+    void setBaseline(int row);
 
     TNotifyEvent OnClick;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QColor fontColor_;
+    int baseline_ = -1;
     bool pressed_ = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/cursors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -91,8 +93,20 @@ QPixmap PicturePixmap(const QString &path, const QSize &size)
     return pixmap;
 }
 
+namespace {
+
+QAccessibleInterface *accessiblePicture(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(TImage::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
+    [[maybe_unused]] static const bool readable = (QAccessible::installFactory(accessiblePicture), true);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -127,19 +141,9 @@ void TImage::setCursorIndex(int index)
     SetControlCursor(this, index);
 }
 
-void TImage::setVisible(bool visible)
-{
-    QWidget::setVisible(true); // once; later calls return at once
-    if (visible == shown_)
-        return;
-    shown_ = visible;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
-    update();
-}
-
 void TImage::paintEvent(QPaintEvent *event)
 {
-    if (picture_.isEmpty() || !shown_)
+    if (picture_.isEmpty())
         return;
     // Rendered once, and again only when the size changes.
     const QSize size = stretch_ ? this->size() : PictureSize(picture_);

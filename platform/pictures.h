@@ -18,9 +18,8 @@ QSize PictureSize(const QString &path);
 
 // A picture: drawn from a resource (SVG or bitmap), stretched or at its own
 // size at the top-left corner; transparent where the picture is not.
-// A hidden picture stays in place but draws nothing and lets the pointer
-// through, so showing and hiding one (the running dog does it every tick)
-// costs a repaint and nothing more; Visible() tells which it is.
+// A hidden picture keeps its place among its siblings: brought to the front
+// while hidden, it shows there. A screen reader reads a picture as an image.
 class TImage : public QWidget, public Placement<TImage>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QString picture READ picture WRITE setPicture)
@@ -34,8 +33,6 @@ public:
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
     void setCursorIndex(int index);
-    void setVisible(bool visible) override;
-    bool Visible() const { return shown_; }
     // The hint shows as a tooltip while it is switched on.
     QString Hint() const { return hint_; }
     void setHint(const QString &hint);
@@ -56,7 +53,6 @@ protected:
 private:
     QString picture_;
     bool stretch_ = false;
-    bool shown_ = true;
     QString hint_;
     bool showHint_ = false;
     QPixmap pixmap_; // the picture at the size it is drawn

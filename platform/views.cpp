@@ -264,6 +264,10 @@ TListBox::TListBox(QWidget *parent) : QListView(parent), lines_(new LinesModel(t
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A line longer than the box is cut at its edge, and the box does not
+    // scroll sideways.
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 TListBox::~TListBox() = default;

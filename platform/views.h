@@ -16,7 +16,8 @@ class LinesModel;
 class RowsModel;
 
 // A list of text lines, each of which may keep a value beside it. Lines
-// added between BeginUpdate and EndUpdate reach the screen in one step.
+// added between BeginUpdate and EndUpdate reach the screen in one step. A
+// line too long for the box is cut at its edge.
 class TListBox : public QListView, public Placement<TListBox> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)

@@ -6,9 +6,10 @@
 #include <charconv>
 
 using namespace platform;
+using namespace jiqiao;
 
 TForm3 *Form3 = nullptr;
-int TipIndex = 0;
+jiqiao::State jiqiao::state;
 
 namespace {
 
@@ -77,7 +78,7 @@ TForm3::~TForm3()
 
 void TForm3::FormCreate(QObject *)
 {
-    TipIndex = 0;
+    state.TipIndex = 0;
     AddTipLines(ui_->ListBox1, tips::ReadTipsFile(Application->programPath(TipsPath)));
     FillTipList();
 }
@@ -101,15 +102,15 @@ void TForm3::FillTipList()
 void TForm3::ListView1Click(QObject *)
 {
     const int selected = ui_->ListView1->ItemIndex();
-    TipIndex = selected >= 0 ? selected : ui_->ListView1->Count() - 1;
+    state.TipIndex = selected >= 0 ? selected : ui_->ListView1->Count() - 1;
 }
 
 // Shows the chosen tip in full.
 void TForm3::SpeedButton2Click(QObject *)
 {
     const int count = ui_->ListBox1->Count();
-    if (count > 0 && TipIndex >= 0 && TipIndex < count)
-        ui_->Memo1->setText(ui_->ListBox1->Line(TipIndex));
+    if (count > 0 && state.TipIndex >= 0 && state.TipIndex < count)
+        ui_->Memo1->setText(ui_->ListBox1->Line(state.TipIndex));
 }
 
 // Opens the add-tip panel with an empty input.

@@ -38,5 +38,14 @@ private:
 
 extern TForm3 *Form3;
 
-// The tip line that "详解技巧" shows, counting from 0; -1 for an empty list.
-extern int TipIndex;
+// The tips bag's state: one copy for the program, kept when a window closes.
+namespace jiqiao {
+
+struct State {
+    // The tip line that "详解技巧" shows, counting from 0; -1 for an empty list.
+    int TipIndex = 0;
+};
+
+extern State state;
+
+} // namespace jiqiao

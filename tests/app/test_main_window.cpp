@@ -6,10 +6,12 @@
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
 #include "ui_jiqiao.h"
-#include "ui_lianxi.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +29,33 @@ bool centredOnScreen(const QWidget *w)
     const QRect screen = w->screen()->geometry();
     const QPoint off = w->frameGeometry().center() - screen.center();
     return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+}
+
+// The control with the keyboard focus: its name, or for a radio item its
+// group's name and its text.
+QString FocusName()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("none");
+    if (auto *item = qobject_cast<const QRadioButton *>(focus))
+        return item->parentWidget()->objectName() + QLatin1Char('/') + item->text();
+    return focus->objectName();
+}
+
+// The pictures of a window that a screen reader reads as on show, by name;
+// every picture reads as an image.
+QStringList picturesReadAsShown(QWidget *window)
+{
+    QStringList shown;
+    for (TImage *picture : window->findChildren<TImage *>()) {
+        const QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(picture);
+        EXPECT_EQ(reader->role(), QAccessible::Graphic) << picture->objectName().toStdString();
+        if (!reader->state().invisible)
+            shown.append(picture->objectName());
+    }
+    shown.sort();
+    return shown;
 }
 
 // Sees the events of the objects it is installed on.
@@ -79,7 +108,7 @@ TEST_F(MainWindow, StartsWithItsDesignState)
     EXPECT_EQ(Form1->DragAreaHeight, 177);
     EXPECT_EQ(Form1->DragAreaWidth, 177);
     for (QWidget *frame : Form1->frames()) {
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(frame->isHidden());
         EXPECT_EQ(frame->geometry(), QRect(32, 40, 41, 41));
     }
     EXPECT_EQ(Form1->Timer1->Interval(), 60);
@@ -103,6 +132,15 @@ TEST_F(MainWindow, StartsWithItsDesignState)
     EXPECT_EQ(ui->SpeedButton1->font().pixelSize(), 16);
     EXPECT_TRUE(ui->SpeedButton1->font().bold());
     EXPECT_TRUE(ui->SpeedButton1->font().italic());
+}
+
+// Flat buttons and pictures take no focus, so no control of the menu has it.
+TEST_F(MainWindow, NoControlTakesTheFocus)
+{
+    Form1->show();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_EQ(FocusName(), QStringLiteral("none"));
 }
 
 TEST_F(MainWindow, OpensCentredOnTheScreen)
@@ -238,10 +276,10 @@ TEST_F(MainWindow, FramesJumpToAPressOnTheBackground)
     QTest::mousePress(ui->Image1, Qt::RightButton, {}, QPoint(400, 300));
     for (QWidget *frame : Form1->frames())
         EXPECT_EQ(frame->pos(), QPoint(400, 300));
-    EXPECT_TRUE(ui->Image5->Visible());
+    EXPECT_TRUE(ui->Image5->isVisible());
     EXPECT_EQ(Form1->FrameStep, step);
     Form1->Timer1Timer(Form1->Timer1);
-    EXPECT_TRUE(ui->Image6->Visible());
+    EXPECT_TRUE(ui->Image6->isVisible());
     EXPECT_EQ(ui->Image6->pos(), QPoint(400, 300));
 
     Form1->Image1MouseDown(ui->Image1, TMouseButton::mbLeft, {}, 780, 530);
@@ -255,6 +293,19 @@ TEST_F(MainWindow, FramesJumpToAPressOnTheBackground)
     // So does a press on a button.
     QTest::mouseClick(ui->SpeedButton8, Qt::LeftButton);
     EXPECT_EQ(ui->Image3->pos(), QPoint(780, 530));
+}
+
+TEST_F(MainWindow, AScreenReaderReadsAFrameWithOnlyTheDogFrameOnShow)
+{
+    Form1->Timer1->setEnabled(false); // the test steps the dog itself
+    Form1->show();
+    const QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(Form1);
+    EXPECT_EQ(reader->role(), QAccessible::Window);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Sumbly"));
+    EXPECT_EQ(picturesReadAsShown(Form1), (QStringList{"Image1", "Image2"}));
+    for (int i = 0; i < 2; ++i)
+        Form1->Timer1Timer(Form1->Timer1);
+    EXPECT_EQ(picturesReadAsShown(Form1), (QStringList{"Image1", "Image2", "Image4"}));
 }
 
 TEST_F(MainWindow, TheDogRunsOnItsOwnTimer)
@@ -277,6 +328,11 @@ struct Opened {
     bool owned = false;
     bool mainNativeOnTop = false;
     bool dogRan = false;
+    QString focus;
+    // As a screen reader reads it.
+    QAccessible::Role readRole = QAccessible::NoRole;
+    QString readName;
+    QStringList picturesShown;
 };
 
 TForm *openActivityWindow()
@@ -307,15 +363,21 @@ Opened runActivity(TSpeedButton *button)
         seen.className = Form2 ? "TForm2" : Form3 ? "TForm3" : "TForm4";
         seen.caption = w->Caption();
         if (Form2)
-            seen.restartCaption = Form2->ui()->SpeedButton17->text();
+            seen.restartCaption = Form2->findChild<TSpeedButton *>(QStringLiteral("SpeedButton17"))->text();
         seen.size = w->size();
         seen.frameless = w->windowFlags() & Qt::FramelessWindowHint;
         seen.modal = w->isVisible() && QApplication::activeModalWidget() == w;
         seen.centred = centredOnScreen(w);
+        if (QTest::qWaitForWindowActive(w))
+            seen.focus = FocusName();
         // Owned by the main window, so the desktop keeps it above the main
         // window and on its task-bar entry.
         seen.owned = w->windowType() == Qt::Dialog && w->windowHandle()->transientParent() == Form1->windowHandle();
         seen.mainNativeOnTop = Form1->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
+        const QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(w);
+        seen.readRole = reader->role();
+        seen.readName = reader->text(QAccessible::Name);
+        seen.picturesShown = picturesReadAsShown(w);
         // The main window's dog runs on meanwhile.
         const int before = ticks;
         seen.dogRan = QTest::qWaitFor([&] { return ticks >= before + 2; }, 3000);
@@ -342,13 +404,16 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         const char *restart;
         QSize size;
         bool frameless;
+        const char *focus;         // the first control of the tab order
+        QStringList picturesShown; // the background; the runner and the signs are hidden
     } cases[] = {
         // clang-format off
-        {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true},
+        {ui->SpeedButton2, path("Sound/tishi.WAV"), nullptr, "TForm2", "口算练习篇", "重新练习", {792, 573}, true,
+         "RadioGroup1/10", {"Image1"}},
         {ui->SpeedButton3, path("Sound/jingsai.wav"), "你有十分钟时间竞赛！", "TForm2", "口算竞技篇", "重新竞技",
-         {792, 573}, true},
-        {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false},
-        {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true},
+         {792, 573}, true, "RadioGroup1/10", {"Image1"}},
+        {ui->SpeedButton4, path("Sound/tishi.WAV"), nullptr, "TForm4", "考场", "", {}, false, "RadioGroup3/10 题", {}},
+        {ui->SpeedButton5, path("Sound/tishi.WAV"), nullptr, "TForm3", nullptr, "", {792, 573}, true, "ListView1", {}},
         // clang-format on
     };
     for (const auto &c : cases) {
@@ -378,7 +443,12 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         EXPECT_TRUE(seen.centred) << name.toStdString();
         EXPECT_TRUE(seen.owned) << name.toStdString();
         EXPECT_TRUE(seen.dogRan) << name.toStdString();
+        EXPECT_EQ(seen.focus, QString::fromUtf8(c.focus)) << name.toStdString();
         EXPECT_FALSE(Form1->OnTop) << name.toStdString();
+        EXPECT_EQ(seen.readRole, QAccessible::Dialog) << name.toStdString();
+        EXPECT_FALSE(seen.readName.isEmpty()) << name.toStdString();
+        EXPECT_EQ(seen.readName, seen.caption) << name.toStdString();
+        EXPECT_EQ(seen.picturesShown, c.picturesShown) << name.toStdString();
 
         // Released when it closes; nothing else follows.
         EXPECT_EQ(openActivityWindow(), nullptr) << name.toStdString();

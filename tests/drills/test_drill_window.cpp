@@ -5,7 +5,9 @@
 #include "drills/records.h"
 #include "fake_environment.h"
 #include "file_limits.h"
+#include "key_strokes.h"
 #include "platform/application.h"
+#include "platform/random.h"
 #include "ui_lianxi.h"
 
 #include <QAccessible>
@@ -13,8 +15,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -39,9 +43,7 @@ protected:
         for (const char *folder : {"Sound", "Lxdui", "Lxcuo", "jjdui", "jjcuo"})
             QDir(dir.path()).mkdir(QString::fromLatin1(folder));
         // The drill as the program starts it.
-        Answering = false;
-        RightCount = WrongCount = TotalCount = 0;
-        RecordsWritten = {};
+        state = {};
     }
 
     void TearDown() override
@@ -55,12 +57,18 @@ protected:
     void open(const QString &mode = drills::PracticeTitle)
     {
         Application->CreateForm(Form2);
-        Form2->setCaption(mode);
+        Form2->SetMode(mode, mode == drills::PracticeTitle ? QStringLiteral("重新练习") : QStringLiteral("重新竞技"));
         ui = Form2->ui();
-        ui->SpeedButton17->setText(mode == drills::PracticeTitle ? QStringLiteral("重新练习")
-                                                                 : QStringLiteral("重新竞技"));
         Form2->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    }
+    // Opens it as the user meets it: the window active, keys going where
+    // its focus is.
+    void openActive(const QString &mode = drills::PracticeTitle)
+    {
+        open(mode);
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form2));
     }
 
     FakeEnvironment &env() { return scope.env(); }
@@ -82,14 +90,14 @@ protected:
     {
         ui->Label2->setText(QString::number(first));
         ui->Label3->setText(QString::number(second));
-        OperatorText = QString(QLatin1Char(op));
-        CurrentAnswer = result;
+        state.OperatorText = QString(QLatin1Char(op));
+        state.CurrentAnswer = result;
     }
 
     // Answers the question on show, right or wrong.
     void answer(bool right)
     {
-        ui->Edit1->setText(QString::number(right ? CurrentAnswer : CurrentAnswer + 1));
+        ui->Edit1->setText(QString::number(right ? state.CurrentAnswer : state.CurrentAnswer + 1));
         confirm();
     }
 
@@ -107,7 +115,7 @@ protected:
         QList<int> shown;
         const TImage *signs[] = {ui->Image9, ui->Image10, ui->Image11, ui->Image12};
         for (int i = 0; i < 4; ++i)
-            if (signs[i]->Visible())
+            if (!signs[i]->isHidden())
                 shown.append(i + 1);
         return shown;
     }
@@ -138,10 +146,10 @@ protected:
 
 TEST_F(DrillWindow, OpensReadyInItsDesignState)
 {
-    Answering = true; // whatever an earlier drill left
+    state.Answering = true; // whatever an earlier drill left
     open();
-    EXPECT_FALSE(Answering);
-    EXPECT_EQ(FrameStep, 0);
+    EXPECT_FALSE(state.Answering);
+    EXPECT_EQ(state.FrameStep, 0);
     EXPECT_EQ(Form2->size(), QSize(792, 573));
     EXPECT_TRUE(Form2->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(ui->Edit1->isReadOnly());
@@ -149,10 +157,10 @@ TEST_F(DrillWindow, OpensReadyInItsDesignState)
     EXPECT_FALSE(ui->SpeedButton15->isEnabled());
     EXPECT_TRUE(ui->Label2->text().isEmpty());
     EXPECT_TRUE(ui->Label3->text().isEmpty());
-    EXPECT_FALSE(ui->Image2->Visible());
+    EXPECT_TRUE(ui->Image2->isHidden());
     EXPECT_TRUE(signsShown().isEmpty());
     for (QWidget *frame : Form2->frames()) {
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(frame->isHidden());
         EXPECT_EQ(frame->geometry(), QRect(672, 40, 41, 41));
     }
     EXPECT_FALSE(Form2->Timer1->Enabled());
@@ -204,27 +212,71 @@ TEST_F(DrillWindow, ComponentsLieWhereTheLayoutPutsThem)
     EXPECT_GT(Form2->children().indexOf(ui->Panel2), Form2->children().indexOf(ui->Panel1));
 }
 
+// Only the mode title "口算竞技篇" itself is a competition.
 TEST_F(DrillWindow, PracticeStartShowsAQuestionAndLeavesTheClockAlone)
 {
+    for (const QString &mode : {drills::PracticeTitle, QStringLiteral("口算竞技篇X"), QStringLiteral("X口算竞技篇"),
+                                QStringLiteral("口算竞技"), QString()}) {
+        SCOPED_TRACE(mode.toStdString());
+        open(mode);
+        state.RightCount = state.WrongCount = state.TotalCount = 5;
+        start();
+        EXPECT_TRUE(state.Answering);
+        EXPECT_EQ(state.TotalCount, 0);
+        EXPECT_EQ(state.RightCount, 0);
+        EXPECT_FALSE(ui->Edit1->isReadOnly());
+        EXPECT_TRUE(ui->SpeedButton15->isEnabled());
+        EXPECT_FALSE(ui->Image2->isHidden());
+        EXPECT_FALSE(Form2->Timer1->Enabled());
+        EXPECT_FALSE(Form2->Timer2->Enabled());
+        for (QWidget *frame : Form2->frames())
+            EXPECT_TRUE(frame->isHidden());
+        // The question on show is the one kept.
+        EXPECT_EQ(ui->Label2->text(), QString::number(state.FirstOperand));
+        EXPECT_EQ(ui->Label3->text(), QString::number(state.SecondOperand));
+        EXPECT_EQ(state.QuestionRange, 10);
+        EXPECT_EQ(signsShown(), QList<int>{state.QuestionKind});
+        EXPECT_TRUE(state.QuestionKind == 1 || state.QuestionKind == 2);
+        delete Form2;
+    }
+}
+
+// Every question, the start's and each confirm's, is drawn with the choices
+// as they stand then, from a seed the clock gives then.
+TEST_F(DrillWindow, EachQuestionReadsTheChoicesAndReseedsFromTheClock)
+{
+    const struct {
+        int range; // item of "选择范围"
+        int choice;
+        std::uint32_t ticks;
+    } questions[] = {
+        {0, drills::AddSubtract, 1000},    // the start's: "10", "加减"
+        {8, drills::MultiplyDivide, 1000}, // "10000", "乘除"
+        {8, drills::MultiplyDivide, 1000}, // the same seed: the same question
+        {5, drills::AllFour, 2024},        // "500", "综合"
+        {8, drills::MultiplyDivide, 1000},
+    };
     open();
-    RightCount = WrongCount = TotalCount = 5;
-    start();
-    EXPECT_TRUE(Answering);
-    EXPECT_EQ(TotalCount, 0);
-    EXPECT_EQ(RightCount, 0);
-    EXPECT_FALSE(ui->Edit1->isReadOnly());
-    EXPECT_TRUE(ui->SpeedButton15->isEnabled());
-    EXPECT_TRUE(ui->Image2->Visible());
-    EXPECT_FALSE(Form2->Timer1->Enabled());
-    EXPECT_FALSE(Form2->Timer2->Enabled());
-    for (QWidget *frame : Form2->frames())
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
-    // The question on show is the one kept.
-    EXPECT_EQ(ui->Label2->text(), QString::number(FirstOperand));
-    EXPECT_EQ(ui->Label3->text(), QString::number(SecondOperand));
-    EXPECT_EQ(QuestionRange, 10);
-    EXPECT_EQ(signsShown(), QList<int>{QuestionKind});
-    EXPECT_TRUE(QuestionKind == 1 || QuestionKind == 2);
+    bool started = false;
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q.ticks);
+        ui->RadioGroup1->setItemIndex(q.range);
+        ui->RadioGroup2->setItemIndex(q.choice);
+        env().ticks = q.ticks;
+        if (std::exchange(started, true))
+            answer(true);
+        else
+            start();
+        const int range = ui->RadioGroup1->itemText().toInt();
+        SetRandSeed(q.ticks);
+        const drills::Question expected = drills::DrawQuestion(range, q.choice);
+        EXPECT_EQ(state.QuestionRange, range);
+        // Kind, operands and result.
+        EXPECT_EQ((std::array{state.QuestionKind, state.FirstOperand, state.SecondOperand, state.CurrentAnswer}),
+                  (std::array{expected.Kind, expected.First, expected.Second, expected.Result}));
+        EXPECT_EQ(ui->Label2->text(), QString::number(expected.First));
+        EXPECT_EQ(ui->Label3->text(), QString::number(expected.Second));
+    }
 }
 
 TEST_F(DrillWindow, EachQuestionShowsExactlyItsOwnSignOnTop)
@@ -236,19 +288,52 @@ TEST_F(DrillWindow, EachQuestionShowsExactlyItsOwnSignOnTop)
     for (int i = 0; i < 60; ++i) {
         env().ticks = 1000 + i; // a new seed for each question
         answer(true);
-        ASSERT_EQ(signsShown(), QList<int>{QuestionKind});
+        ASSERT_EQ(signsShown(), QList<int>{state.QuestionKind});
         const TImage *signs[] = {ui->Image9, ui->Image10, ui->Image11, ui->Image12};
         const QObjectList &stack = Form2->children();
         for (const TImage *other : signs)
-            if (other != signs[QuestionKind - 1]) {
-                EXPECT_LT(stack.indexOf(other), stack.indexOf(signs[QuestionKind - 1]));
+            if (other != signs[state.QuestionKind - 1]) {
+                EXPECT_LT(stack.indexOf(other), stack.indexOf(signs[state.QuestionKind - 1]));
             }
         // Pictures stay under the windowed controls.
-        EXPECT_LT(stack.indexOf(signs[QuestionKind - 1]), stack.indexOf(ui->RadioGroup1));
-        EXPECT_EQ(OperatorText, QString::fromLatin1(drills::OperatorText(QuestionKind)));
-        kinds.insert(QuestionKind);
+        EXPECT_LT(stack.indexOf(signs[state.QuestionKind - 1]), stack.indexOf(ui->RadioGroup1));
+        EXPECT_EQ(state.OperatorText, QString::fromLatin1(drills::OperatorText(state.QuestionKind)));
+        kinds.insert(state.QuestionKind);
     }
     EXPECT_EQ(kinds, (QSet<int>{1, 2, 3, 4}));
+}
+
+TEST_F(DrillWindow, OperandsStandLevelOnEveryQuestion)
+{
+    open();
+    start();
+    // The first and last rows of an operand's blue digits, in the window.
+    const auto inked = [&](const TLabel *label) {
+        const QRect area(label->mapTo(Form2, QPoint()), label->size());
+        const QImage shown = Form2->grab(area).toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (qBlue(pixel) > 180 && qRed(pixel) < 100 && qGreen(pixel) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                }
+            }
+        return std::pair(area.top() + first, area.top() + last);
+    };
+    // The same digits in both operands must take the same rows.
+    for (int operand : {7, 41, 2024, 9999, 10000}) {
+        SCOPED_TRACE(operand);
+        pose(operand, '+', operand, operand + operand);
+        const auto [firstTop, firstBottom] = inked(ui->Label2);
+        const auto [secondTop, secondBottom] = inked(ui->Label3);
+        EXPECT_EQ(secondBottom, firstBottom);
+        EXPECT_EQ(secondTop, firstTop);
+        // Whole digits, clear of the labels' edges.
+        EXPECT_GT(secondTop, ui->Label3->y());
+        EXPECT_LT(secondBottom, ui->Label3->geometry().bottom());
+    }
 }
 
 TEST_F(DrillWindow, DigitPadAndKeyboardBuildTheAnswer)
@@ -285,7 +370,7 @@ TEST_F(DrillWindow, DigitPadAndKeyboardBuildTheAnswer)
                 click(ui->SpeedButton18);
         }
         EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
-        EXPECT_EQ(TotalCount, 0);
+        EXPECT_EQ(state.TotalCount, 0);
         delete Form2;
     }
 }
@@ -317,7 +402,126 @@ TEST_F(DrillWindow, OnlyDigitsBackspaceAndEnterReachTheAnswerBox)
     ui->Edit1->end(false);
     ui->Edit1->paste();
     EXPECT_EQ(ui->Edit1->text(), QStringLiteral("1499"));
-    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(state.TotalCount, 0);
+}
+
+// Keys that type a character go through the answer box's filter; the others
+// pass it by and work in the box as usual, Delete among them, which X11 sends
+// with the text DEL.
+TEST_F(DrillWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
+{
+    using namespace keys;
+    const struct {
+        std::vector<KeyStroke> strokes;
+        const char *box; // after 12345, the caret at its end
+        const char *seen;
+    } cases[] = {
+        // clang-format off
+        {{Home, Delete}, "2345", ""},
+        {{Home, KeypadDelete}, "2345", ""},
+        {{Left, Left, Delete}, "1235", ""},
+        {{ShiftHome, Delete}, "", ""},
+        {{Home, CtrlDelete}, "", ""},
+        {{Home, keys::Right, Backspace}, "2345", "<BS>"},
+        {{End, Backspace}, "1234", "<BS>"},
+        {{Home, Six}, "612345", "6"},
+        {{Up, Down, Insert, F2, Home}, "12345", ""},
+        {{Escape}, "12345", "<ESC>"},
+        {{CtrlV}, "12345", "<^V>"},
+        {{Enter}, "", "<CR>"}, // confirms
+        // clang-format on
+    };
+    open();
+    start();
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    QString seen;
+    const TKeyPressEvent filter = ui->Edit1->OnKeyPress;
+    ui->Edit1->OnKeyPress = [&](QObject *sender, QChar &key) {
+        seen += key;
+        filter(sender, key);
+    };
+    ui->Edit1->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strokes);
+        ui->Edit1->setText(QStringLiteral("12345"));
+        seen.clear();
+        Strokes(ui->Edit1, c.strokes);
+        EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.box));
+        EXPECT_EQ(SeenText(seen), QString::fromLatin1(c.seen));
+    }
+    EXPECT_EQ(state.TotalCount, 1);
+}
+
+// The window opens with the focus on the range choice, first in its tab
+// order, and no handler moves it: typed digits reach the answer box only
+// once it is clicked.
+TEST_F(DrillWindow, KeysGoWhereTheFocusIsFromTheRangeChoiceOn)
+{
+    openActive();
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup1->button(0));
+    start();
+    Strokes(nullptr, {keys::Six});
+    EXPECT_EQ(ui->Edit1->text(), QString());
+    Strokes(nullptr, {keys::Down});
+    EXPECT_EQ(ui->RadioGroup1->itemText(), QStringLiteral("20"));
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup1->button(1));
+
+    click(ui->Edit1);
+    Strokes(nullptr, {keys::Six, keys::Enter});
+    EXPECT_EQ(state.TotalCount, 1);
+    EXPECT_EQ(state.QuestionRange, 20); // the next question is drawn from the new range
+    // The pad's buttons leave the focus where it is.
+    pad('7');
+    EXPECT_EQ(QApplication::focusWidget(), ui->Edit1);
+}
+
+TEST_F(DrillWindow, TabWalksTheChoicesAndTheAnswerBox)
+{
+    openActive();
+    ui->RadioGroup2->setItemIndex(2);
+    const QWidget *order[] = {ui->RadioGroup2->button(2), ui->Edit1, ui->RadioGroup1->button(0)};
+    for (const QWidget *next : order) {
+        Strokes(nullptr, {{"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")}});
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    Strokes(nullptr, {{"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, QString()}});
+    EXPECT_EQ(QApplication::focusWidget(), ui->Edit1);
+}
+
+// The arrow keys move a choice group's selection as a click on the item
+// would, round from the last item to the first and back.
+TEST_F(DrillWindow, ArrowKeysMoveTheChoiceOfTheGroupWithTheFocus)
+{
+    using namespace keys;
+    openActive();
+    const struct {
+        TRadioGroup *group;
+        int from;
+        KeyStroke key;
+        int to;
+    } cases[] = {
+        {ui->RadioGroup1, 0, Down, 1}, {ui->RadioGroup1, 1, Up, 0},          {ui->RadioGroup1, 3, keys::Right, 4},
+        {ui->RadioGroup1, 3, Left, 2}, {ui->RadioGroup1, 0, Up, 8},          {ui->RadioGroup1, 8, Down, 0},
+        {ui->RadioGroup2, 0, Down, 1}, {ui->RadioGroup2, 2, keys::Right, 0}, {ui->RadioGroup2, 0, Left, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.group->objectName().toStdString() << " " << c.from << ", " << c.key.name);
+        int clicks = 0;
+        c.group->OnClick = [&](QObject *sender) {
+            EXPECT_EQ(sender, c.group);
+            EXPECT_EQ(c.group->itemIndex(), c.to);
+            ++clicks;
+        };
+        c.group->setItemIndex(c.from);
+        c.group->button(c.from)->setFocus();
+        Strokes(nullptr, {c.key});
+        EXPECT_EQ(c.group->itemIndex(), c.to);
+        EXPECT_EQ(QApplication::focusWidget(), c.group->button(c.to));
+        for (int i = 0; i < c.group->items().size(); ++i)
+            EXPECT_EQ(c.group->button(i)->isChecked(), i == c.to) << i;
+        EXPECT_EQ(clicks, 1);
+        c.group->OnClick = nullptr;
+    }
 }
 
 TEST_F(DrillWindow, AnswerBoxMenuListsNoShortcutTheBoxRefuses)
@@ -339,7 +543,7 @@ TEST_F(DrillWindow, AnswerBoxMenuListsNoShortcutTheBoxRefuses)
     }
     EXPECT_EQ(ui->Edit1->text(), QStringLiteral("7"));
     // Asking the box's filter answered nothing.
-    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(state.TotalCount, 0);
     EXPECT_TRUE(env().events.isEmpty());
 }
 
@@ -376,7 +580,7 @@ TEST_F(DrillWindow, PastedAnswersReachTheRecordFilesAsOneLineEach)
         QTest::keyClick(ui->Edit1, Qt::Key_Return);
     }
     EXPECT_TRUE(env().boxes.isEmpty());
-    EXPECT_EQ(TotalCount, 3);
+    EXPECT_EQ(state.TotalCount, 3);
     click(ui->SpeedButton2);
     EXPECT_EQ(boxTexts(), QStringList{Saved});
 
@@ -440,15 +644,15 @@ TEST_F(DrillWindow, ConfirmChecksCountsAndListsTheAnswerAsEntered)
         else
             confirm();
         const bool counted = c.outcome == Right || c.outcome == Wrong;
-        EXPECT_EQ(TotalCount, counted ? 1 : 0);
-        EXPECT_EQ(RightCount, c.outcome == Right ? 1 : 0);
-        EXPECT_EQ(WrongCount, c.outcome == Wrong ? 1 : 0);
+        EXPECT_EQ(state.TotalCount, counted ? 1 : 0);
+        EXPECT_EQ(state.RightCount, c.outcome == Right ? 1 : 0);
+        EXPECT_EQ(state.WrongCount, c.outcome == Wrong ? 1 : 0);
         EXPECT_EQ(ui->ListBox1->Lines(), c.outcome == Right ? QStringList{c.line} : QStringList{});
         EXPECT_EQ(ui->ListBox2->Lines(), c.outcome == Wrong ? QStringList{c.line} : QStringList{});
         if (counted) {
             EXPECT_EQ(env().events, QStringList{QStringLiteral("sound:") + (c.outcome == Right ? right : wrong)});
             EXPECT_TRUE(ui->Edit1->text().isEmpty());
-            EXPECT_EQ(ui->Label2->text(), QString::number(FirstOperand)); // the next question
+            EXPECT_EQ(ui->Label2->text(), QString::number(state.FirstOperand)); // the next question
         } else {
             EXPECT_TRUE(env().sounds.isEmpty());
             EXPECT_EQ(ui->Edit1->text(), QString::fromLatin1(c.typed));
@@ -480,12 +684,12 @@ TEST_F(DrillWindow, CompetitionClockRunsOutAtTheEndColumn)
         ui->Edit1->setText(QStringLiteral("12"));
         runnerSteps(591);
         EXPECT_EQ(ui->Image3->Left(), 81);
-        EXPECT_TRUE(Answering);
+        EXPECT_TRUE(state.Answering);
         EXPECT_TRUE(env().boxes.isEmpty());
         runnerSteps(1);
         for (QWidget *frame : Form2->frames())
             EXPECT_EQ(frame->x(), 80);
-        EXPECT_FALSE(Answering);
+        EXPECT_FALSE(state.Answering);
         EXPECT_FALSE(Form2->Timer1->Enabled());
         EXPECT_FALSE(Form2->Timer2->Enabled());
         EXPECT_FALSE(ui->Label1->isHidden());
@@ -504,13 +708,26 @@ TEST_F(DrillWindow, CompetitionClockRunsOutAtTheEndColumn)
             EXPECT_EQ(boxTexts(), QStringList{NothingAnswered});
         }
         // Nothing more is answered or counted.
-        const int total = TotalCount;
+        const int total = state.TotalCount;
         pad('5');
         confirm();
         QTest::keyClick(ui->Edit1, Qt::Key_Return);
-        EXPECT_EQ(TotalCount, total);
+        EXPECT_EQ(state.TotalCount, total);
         click(ui->SpeedButton18);
         EXPECT_TRUE(ui->Edit1->text().isEmpty());
+
+        // A new competition, by the restart over the results or by the
+        // start: the time-up text goes, the runner leaves from 672 again.
+        click(answered ? ui->SpeedButton17 : ui->SpeedButton4);
+        EXPECT_TRUE(ui->Label1->isHidden());
+        EXPECT_TRUE(ui->Panel2->isHidden());
+        EXPECT_TRUE(bottomBarEnabled());
+        EXPECT_TRUE(state.Answering);
+        EXPECT_FALSE(ui->Edit1->isReadOnly());
+        EXPECT_TRUE(Form2->Timer1->Enabled());
+        EXPECT_TRUE(Form2->Timer2->Enabled());
+        for (QWidget *frame : Form2->frames())
+            EXPECT_EQ(frame->x(), 672);
         delete Form2;
         env().boxes.clear();
     }
@@ -524,13 +741,13 @@ TEST_F(DrillWindow, AStartDuringACompetitionBeginsAgainFromTheStartColumn)
     runnerSteps(100);
     Form2->Timer1Timer(Form2->Timer1);
     EXPECT_EQ(ui->Image3->Left(), 572);
-    EXPECT_EQ(FrameStep, 1);
+    EXPECT_EQ(state.FrameStep, 1);
     start();
     for (QWidget *frame : Form2->frames())
         EXPECT_EQ(frame->x(), 672);
-    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(state.TotalCount, 0);
     EXPECT_EQ(ui->ListBox1->Count(), 0);
-    EXPECT_EQ(FrameStep, 1); // the cycle goes on where it was
+    EXPECT_EQ(state.FrameStep, 1); // the cycle goes on where it was
     EXPECT_TRUE(Form2->Timer2->Enabled());
     // The results during the run: the runner walks on behind the panel.
     answer(true);
@@ -538,7 +755,7 @@ TEST_F(DrillWindow, AStartDuringACompetitionBeginsAgainFromTheStartColumn)
     EXPECT_FALSE(ui->Panel2->isHidden());
     runnerSteps(3);
     EXPECT_EQ(ui->Image3->Left(), 669);
-    EXPECT_TRUE(Answering);
+    EXPECT_TRUE(state.Answering);
 }
 
 TEST_F(DrillWindow, ResultsShowTheFiguresOfTheMomentAndCloseAgain)
@@ -561,26 +778,26 @@ TEST_F(DrillWindow, ResultsShowTheFiguresOfTheMomentAndCloseAgain)
     EXPECT_EQ(ui->Label8->text(), QStringLiteral("1"));
     EXPECT_EQ(ui->Label9->text(), QStringLiteral("7"));
     EXPECT_EQ(ui->Label11->text(), QStringLiteral("12,5分"));
-    EXPECT_EQ(DrillScore, 125000);
+    EXPECT_EQ(state.DrillScore, 125000);
 
-    // Answering goes on behind the panel; its figures stay those it was filled with.
+    // state.Answering goes on behind the panel; its figures stay those it was filled with.
     answer(true);
-    EXPECT_EQ(TotalCount, 9);
+    EXPECT_EQ(state.TotalCount, 9);
     EXPECT_EQ(ui->Label7->text(), QStringLiteral("8"));
 
     click(ui->SpeedButton16); // "我知道了"
     EXPECT_TRUE(ui->Panel2->isHidden());
     EXPECT_TRUE(bottomBarEnabled());
-    EXPECT_EQ(TotalCount, 9);
+    EXPECT_EQ(state.TotalCount, 9);
 
     // The restart: a new drill from the results.
     click(ui->SpeedButton3);
     click(ui->SpeedButton17);
     EXPECT_TRUE(ui->Panel2->isHidden());
     EXPECT_TRUE(bottomBarEnabled());
-    EXPECT_EQ(TotalCount, 0);
+    EXPECT_EQ(state.TotalCount, 0);
     EXPECT_EQ(ui->ListBox1->Count(), 0);
-    EXPECT_TRUE(Answering);
+    EXPECT_TRUE(state.Answering);
 }
 
 // The leave, and every other close: the desktop's (Alt+F4), also with the
@@ -615,14 +832,14 @@ TEST_F(DrillWindow, EveryCloseEndsTheDrillForTheNextWindowToo)
         EXPECT_FALSE(saved.isEmpty());
         c.close();
         EXPECT_FALSE(Form2->isVisible());
-        EXPECT_FALSE(Answering);
-        EXPECT_EQ(TotalCount, 0);
-        EXPECT_EQ(RightCount, 0);
+        EXPECT_FALSE(state.Answering);
+        EXPECT_EQ(state.TotalCount, 0);
+        EXPECT_EQ(state.RightCount, 0);
         EXPECT_EQ(Form2->FormStyle(), TFormStyle::fsNormal);
         EXPECT_FALSE(Form2->Timer1->Enabled());
         EXPECT_FALSE(Form2->Timer2->Enabled());
         for (QWidget *frame : Form2->frames())
-            EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+            EXPECT_TRUE(frame->isHidden());
         EXPECT_TRUE(ui->Label2->text().isEmpty());
         delete Form2;
 
@@ -663,7 +880,7 @@ TEST_F(DrillWindow, SavesBothListsAsTheDaysRecordFilesOfItsMode)
     EXPECT_EQ(readAll(path(QStringLiteral("Lxdui/") + today())), QByteArray("12+7=19\r\n"));
     EXPECT_EQ(readAll(path(QStringLiteral("Lxcuo/") + today())), QByteArray("9-4=6\r\n"));
     EXPECT_FALSE(ui->Panel2->isHidden());
-    EXPECT_EQ(TotalCount, 2);
+    EXPECT_EQ(state.TotalCount, 2);
     delete Form2;
 
     // A competition writes its own folders and leaves the practice files be.
@@ -742,7 +959,7 @@ TEST_F(DrillWindow, AFailedSaveStopsAtItsFileAndKeepsTheOldOne)
     EXPECT_EQ(readAll(earlier), QByteArray(300, 'x'));
     ASSERT_EQ(env().boxes.size(), 1);
     EXPECT_EQ(env().boxes[0].kind, ShownBox::Error);
-    EXPECT_EQ(TotalCount, 41);
+    EXPECT_EQ(state.TotalCount, 41);
 
     // A wrong-answers file that cannot be read: the save stops there and
     // says why, and the file is left as it is.
@@ -785,7 +1002,7 @@ TEST_F(DrillWindow, WhatTheChildReadsReachesAScreenReader)
     };
     EXPECT_EQ(spoken(ui->SpeedButton4, QAccessible::Name), QStringLiteral("开始"));
     EXPECT_EQ(spoken(ui->SpeedButton17, QAccessible::Name), QStringLiteral("重新练习"));
-    EXPECT_EQ(spoken(ui->Label2, QAccessible::Name), QString::number(FirstOperand));
+    EXPECT_EQ(spoken(ui->Label2, QAccessible::Name), QString::number(state.FirstOperand));
     EXPECT_EQ(spoken(ui->Label11, QAccessible::Name), QStringLiteral("100分"));
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(ui->ListBox1);
     ASSERT_NE(list, nullptr);

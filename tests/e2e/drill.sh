@@ -100,12 +100,22 @@ runner_moved() { runner_seen && [ "$RUNNER_MOVED" -gt 0 ]; }
 # ---- practice ------------------------------------------------------------
 DRILL=$(open_practice "$MAIN") || fail "the practice window did not open"
 drill_start "$DRILL"
+# The focus is on the range choice: typed digits do not reach the answer
+# box, and Down moves the range, from 10 to 10000 for the later questions.
+wait_until has_focus "$DRILL" || fail "the practice window did not take the keyboard focus"
+xdotool type --delay 40 "99"
+for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done
 drill_answer "$DRILL" 7
 drill_answer "$DRILL" "a+ 1" # only the digit reaches the box
 pad "$DRILL" 1
 pad "$DRILL" 0
 confirm "$DRILL"
 check_saved practice Lxdui Lxcuo 3
+cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt | tr -d '\r' | awk -F'[-+*/=]' '
+    $3 != "7" && $3 != "1" && $3 != "10" { typed = 1 }
+    $1 > 10 || $2 > 10 { wide = 1 }
+    END { exit typed || !wide }' ||
+    fail "keys typed before the click reached the answer box, or Down did not move the range"
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the practice window did not close"
 

@@ -30,11 +30,15 @@ need_tools() {
     done
 }
 
-# Ends the test: a screenshot when asked for, the end of every log the test
-# keeps (the program's, the window manager's), and the reason.
+# Ends the test: a screenshot when asked for, what the test tells of its
+# own (fail_details, where it has one), the end of every log it keeps (the
+# program's, the window manager's), and the reason.
 fail() {
     local log
     shot failure
+    if declare -F fail_details >/dev/null; then
+        fail_details >&2
+    fi
     for log in "${WORK_DIR:-/nonexistent}"/*.log; do
         [ -s "$log" ] || continue
         echo "--- $(basename "$log" .log) output:" >&2
@@ -62,14 +66,26 @@ wait_until() {
     done
 }
 
+# Whether the X server with process id $1 itself listens on display $2's
+# abstract socket, which clients try first. A server that took the number of
+# one still shutting down may listen only on the socket file, which the
+# other one then removes.
+x_owns_display() {
+    local inode
+    for inode in $(awk -v p="@/tmp/.X11-unix/X$2" '$4 == "00010000" && $8 == p {print $7}' /proc/net/unix); do
+        ls -l "/proc/$1/fd" 2>/dev/null | grep -qF "socket:[$inode]" && return 0
+    done
+    return 1
+}
+
 # Starts a private X server; further arguments go to Xvfb. Xvfb picks a free
 # display itself and writes its number once it listens. It never resets:
 # a server resets whenever its last client leaves, as each xdotool call
 # does before the program connects, and refuses connections meanwhile. A
-# server that cannot be reached is replaced.
+# server that does not own its display or cannot be reached is replaced.
 start_x() {
     local ready number attempt
-    for attempt in 1 2 3 4 5; do
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
         ready=$(mktemp -u)
         mkfifo "$ready"
         Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$ready" >/dev/null 2>&1 &
@@ -77,12 +93,14 @@ start_x() {
         number=""
         read -r -t 120 number <"$ready"
         rm -f "$ready"
-        if [ -n "$number" ] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+        if [ -n "$number" ] && x_owns_display "$XVFB_PID" "$number" &&
+            DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
             export DISPLAY=":$number"
             return 0
         fi
         kill "$XVFB_PID" 2>/dev/null
         wait "$XVFB_PID" 2>/dev/null
+        sleep 0.5 # lets a server that is shutting down finish
     done
     XVFB_PID=
     fail "no X server could be started"
@@ -100,8 +118,9 @@ accessibility_bus_up() {
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
 
-# What a screen reader reads in a window: "role<TAB>name" lines.
-read_window() { /usr/bin/python3 "$E2E_DIR/screen_reader.py" "$1" 2>/dev/null; }
+# What a screen reader reads in a window: "role<TAB>name" lines; with
+# --states before the title, the states and place of each too.
+read_window() { /usr/bin/python3 "$E2E_DIR/screen_reader.py" "$@" 2>/dev/null; }
 
 # The openbox window manager, once it has taken the screen.
 start_openbox() {

@@ -2,11 +2,14 @@
 #include "drills/question.h"
 #include "exam/kaochang.h"
 #include "fake_environment.h"
+#include "key_strokes.h"
 #include "platform/application.h"
 #include "ui_kaochang.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -28,9 +31,8 @@ protected:
     void SetUp() override
     {
         env().folder = dir.path();
-        // The exam as the program starts it; its frame counter carries on.
-        ExamMinutes = SecondTick = MinutesLeft = QuestionCount = RightCount = 0;
-        SettingsDone = ExamRunning = false;
+        // The exam as the program starts it.
+        state = {};
     }
 
     void TearDown() override
@@ -69,7 +71,7 @@ protected:
     void mark() { click(ui->SpeedButton6); }
     void answer(int slot, bool right)
     {
-        Form4->SlotEdits[slot]->setText(QString::number(PaperAnswers[slot] + (right ? 0 : 1)));
+        Form4->SlotEdits[slot]->setText(QString::number(state.PaperAnswers[slot] + (right ? 0 : 1)));
     }
     void countdownSteps(int n)
     {
@@ -109,13 +111,13 @@ protected:
 
 TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
 {
-    ExamMinutes = 30;
-    SettingsDone = ExamRunning = true;
+    state.ExamMinutes = 30;
+    state.SettingsDone = state.ExamRunning = true;
     open();
-    EXPECT_EQ(ExamMinutes, 10);
-    EXPECT_EQ(SecondTick, 0);
-    EXPECT_FALSE(SettingsDone);
-    EXPECT_FALSE(ExamRunning);
+    EXPECT_EQ(state.ExamMinutes, 10);
+    EXPECT_EQ(state.SecondTick, 0);
+    EXPECT_FALSE(state.SettingsDone);
+    EXPECT_FALSE(state.ExamRunning);
     EXPECT_EQ(Form4->Caption(), QStringLiteral("考场"));
     EXPECT_FALSE(Form4->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(Form4->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -128,7 +130,7 @@ TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
     for (TRadioGroup *group : {ui->RadioGroup1, ui->RadioGroup2, ui->RadioGroup3, ui->RadioGroup4})
         EXPECT_EQ(group->itemIndex(), 0) << group->objectName().toStdString();
     for (QWidget *frame : Form4->frames()) {
-        EXPECT_FALSE(static_cast<TImage *>(frame)->Visible());
+        EXPECT_TRUE(frame->isHidden());
         EXPECT_EQ(frame->geometry(), QRect(608, 0, 41, 41));
     }
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
@@ -139,6 +141,30 @@ TEST_F(ExamWindow, OpensOnItsSettingsInItsDesignState)
     const QObjectList &stack = ui->Panel1->children();
     EXPECT_LT(stack.indexOf(ui->Panel54), stack.indexOf(ui->Panel2));
     EXPECT_LT(stack.indexOf(ui->Panel2), stack.indexOf(ui->Panel3));
+}
+
+// The window opens with the focus on the number of questions, first in the
+// settings' tab order; Tab walks the four choices and the arrow keys choose.
+TEST_F(ExamWindow, SettingsAreChosenWithTheKeyboardFromTheOpeningOn)
+{
+    open();
+    Form4->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    EXPECT_EQ(QApplication::focusWidget(), ui->RadioGroup3->button(0));
+    Strokes(nullptr, {keys::Down});
+    EXPECT_EQ(ui->RadioGroup3->itemIndex(), 1);
+    const KeyStroke tab{"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")};
+    const QWidget *order[] = {ui->RadioGroup4->button(0), ui->RadioGroup1->button(0), ui->RadioGroup2->button(0),
+                              ui->RadioGroup3->button(1)};
+    for (const QWidget *next : order) {
+        Strokes(nullptr, {tab});
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    Strokes(nullptr, {tab, keys::Down, keys::Down});
+    EXPECT_EQ(ui->RadioGroup4->itemIndex(), 2);
+    click(ui->SpeedButton3);
+    EXPECT_EQ(state.QuestionCount, 20);
+    EXPECT_EQ(state.ExamMinutes, 30);
 }
 
 TEST_F(ExamWindow, SlotsFollowTheNumberingAndTheGrid)
@@ -205,21 +231,21 @@ TEST_F(ExamWindow, ApplySetsTimeCountAndMakesAPaper)
         SCOPED_TRACE(c.questions);
         env().sounds.clear();
         apply(c.count, c.time);
-        EXPECT_EQ(QuestionCount, c.questions);
-        EXPECT_EQ(ExamMinutes, c.minutes);
+        EXPECT_EQ(state.QuestionCount, c.questions);
+        EXPECT_EQ(state.ExamMinutes, c.minutes);
         EXPECT_EQ(Form4->Timer1->Interval(), c.interval);
         EXPECT_FALSE(Form4->Timer1->Enabled());
-        EXPECT_TRUE(SettingsDone);
+        EXPECT_TRUE(state.SettingsDone);
         EXPECT_TRUE(ui->Panel3->isHidden());
         EXPECT_TRUE(ui->Panel2->isHidden());
         EXPECT_FALSE(ui->Label119->isHidden());
         EXPECT_EQ(ui->Label119->text(), PaperReady);
         EXPECT_TRUE(ui->SpeedButton5->isEnabled());
         EXPECT_EQ(env().sounds, QStringList{dir.filePath(QStringLiteral("Sound/kaoshi.WAV"))});
-        ASSERT_EQ(PaperTexts.size(), c.questions);
+        ASSERT_EQ(state.PaperTexts.size(), c.questions);
         for (int slot = 0; slot < 100; ++slot) {
             const bool inPaper = slot < c.questions;
-            EXPECT_EQ(Form4->SlotLabels[slot]->text(), inPaper ? PaperTexts[slot] : QString()) << slot;
+            EXPECT_EQ(Form4->SlotLabels[slot]->text(), inPaper ? state.PaperTexts[slot] : QString()) << slot;
             EXPECT_EQ(Form4->SlotEdits[slot]->hasFrame(), inPaper) << slot;
         }
     }
@@ -242,21 +268,21 @@ TEST_F(ExamWindow, APaperKeepsTheRulesAndASeedFixesIt)
         SCOPED_TRACE(c.n);
         env().ticks = 777;
         apply(9, 0, c.range, c.choice);
-        EXPECT_EQ(ExamRange, c.n);
-        const QList<int> answers = PaperAnswers;
+        EXPECT_EQ(state.ExamRange, c.n);
+        const QList<int> answers = state.PaperAnswers;
         QSet<int> kinds;
-        for (int i = 0; i < QuestionCount; ++i) {
-            const int a = PaperFirstOperands[i], b = PaperSecondOperands[i];
+        for (int i = 0; i < state.QuestionCount; ++i) {
+            const int a = state.PaperFirstOperands[i], b = state.PaperSecondOperands[i];
             ASSERT_GE(a, 1);
             ASSERT_LE(a, c.n);
             ASSERT_GE(b, 1);
-            const QString text = PaperTexts[i];
+            const QString text = state.PaperTexts[i];
             const QChar sign = text.at(text.indexOf(QLatin1Char(' ')) + 1);
             ASSERT_TRUE(QString::fromUtf8(c.signs).contains(sign)) << text.toStdString();
             const int kind = QStringLiteral("+-×÷").indexOf(sign) + 1;
             kinds.insert(kind);
             const int expected = kind == 1 ? a + b : kind == 2 ? a - b : kind == 3 ? a * b : a / b;
-            EXPECT_EQ(PaperAnswers[i], expected) << text.toStdString();
+            EXPECT_EQ(state.PaperAnswers[i], expected) << text.toStdString();
             if (kind == 2 || kind == 4) {
                 EXPECT_LE(b, a);
             } else {
@@ -271,10 +297,10 @@ TEST_F(ExamWindow, APaperKeepsTheRulesAndASeedFixesIt)
         EXPECT_EQ(kinds, QSet<int>(c.kinds.begin(), c.kinds.end()));
         // The same seed, the same paper; another seed, another.
         click(ui->SpeedButton2);
-        EXPECT_EQ(PaperAnswers, answers);
+        EXPECT_EQ(state.PaperAnswers, answers);
         env().ticks = 778;
         click(ui->SpeedButton2);
-        EXPECT_NE(PaperAnswers, answers);
+        EXPECT_NE(state.PaperAnswers, answers);
     }
 }
 
@@ -292,13 +318,13 @@ TEST_F(ExamWindow, APaperNeedsTheSettingsAppliedSinceTheLastStart)
     handIn();
     EXPECT_TRUE(ui->SpeedButton6->isEnabled());
     env().boxes.clear();
-    const QList<int> paper = PaperAnswers;
+    const QList<int> paper = state.PaperAnswers;
     click(ui->SpeedButton2);
     EXPECT_EQ(boxTexts(), QStringList{RefusedPaper});
     EXPECT_FALSE(ui->Panel3->isHidden());
     EXPECT_TRUE(ui->Panel2->isHidden());
     EXPECT_FALSE(ui->SpeedButton6->isEnabled()); // the paper can no longer be marked
-    EXPECT_EQ(PaperAnswers, paper);
+    EXPECT_EQ(state.PaperAnswers, paper);
 }
 
 TEST_F(ExamWindow, StartRunsTheClockOnPageOne)
@@ -308,10 +334,10 @@ TEST_F(ExamWindow, StartRunsTheClockOnPageOne)
     env().sounds.clear();
     ui->Label2->setText(QStringLiteral("old"));
     start();
-    EXPECT_FALSE(SettingsDone);
-    EXPECT_TRUE(ExamRunning);
-    EXPECT_EQ(MinutesLeft, 9);
-    EXPECT_EQ(SecondTick, 0);
+    EXPECT_FALSE(state.SettingsDone);
+    EXPECT_TRUE(state.ExamRunning);
+    EXPECT_EQ(state.MinutesLeft, 9);
+    EXPECT_EQ(state.SecondTick, 0);
     EXPECT_TRUE(Form4->Timer1->Enabled() && Form4->Timer2->Enabled() && Form4->Timer3->Enabled());
     EXPECT_EQ(toolbar(), (Toolbar{false, true, false, false, false, true}));
     EXPECT_FALSE(ui->Panel2->isHidden());
@@ -350,6 +376,33 @@ TEST_F(ExamWindow, CountdownShowsMinutesAndTheSecondsLeftInTheMinute)
     }
 }
 
+TEST_F(ExamWindow, CountdownTextIsUnderlinedWithinItsLabel)
+{
+    open();
+    apply(0, 5); // 60 minutes: the longest texts
+    start();
+    for (int seconds : {1, 60}) {
+        countdownSteps(seconds);
+        const QString text = ui->Label2->text();
+        SCOPED_TRACE(text.toStdString());
+        // The label as the window shows it, lime on blue.
+        const QImage shown = Form4->grab(QRect(ui->Label2->mapTo(Form4, QPoint()), ui->Label2->size())).toImage();
+        ASSERT_EQ(shown.height(), 13);
+        // The underline: a row of lime as long as the text, less a pixel
+        // at either end at most.
+        const int textWidth = QFontMetrics(ui->Label2->font()).horizontalAdvance(text);
+        int longest = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                run = shown.pixel(x, y) == qRgb(0, 255, 0) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GE(longest, textWidth - 2) << "of " << textWidth;
+    }
+}
+
 TEST_F(ExamWindow, TheRunnerEndsTheTimeAfterSixHundredSteps)
 {
     open();
@@ -363,7 +416,7 @@ TEST_F(ExamWindow, TheRunnerEndsTheTimeAfterSixHundredSteps)
         EXPECT_EQ(frame->x(), 8);
     EXPECT_EQ(boxTexts(), (QStringList{ExamOver, AskForMarking}));
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
     EXPECT_EQ(toolbar(), (Toolbar{false, true, false, false, false, true}));
 
     // Leaving is refused until the hand-in, by the button and by the frame.
@@ -372,7 +425,7 @@ TEST_F(ExamWindow, TheRunnerEndsTheTimeAfterSixHundredSteps)
     EXPECT_FALSE(Form4->close());
     EXPECT_EQ(boxTexts(), (QStringList{StillRunning, StillRunning}));
     EXPECT_TRUE(Form4->isVisible());
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
 
     // A second exam in the same window runs its whole time again.
     handIn();
@@ -391,7 +444,7 @@ TEST_F(ExamWindow, TheDogGoesOnFromWhereTheLastExamStopped)
     start();
     for (int i = 0; i < 3; ++i)
         Form4->Timer3Timer(Form4->Timer3);
-    const int step = FrameStep;
+    const int step = state.FrameStep;
     handIn();
     delete Form4;
     env().boxes.clear();
@@ -399,12 +452,12 @@ TEST_F(ExamWindow, TheDogGoesOnFromWhereTheLastExamStopped)
     open();
     apply();
     start();
-    EXPECT_EQ(FrameStep, step);
+    EXPECT_EQ(state.FrameStep, step);
     Form4->Timer3Timer(Form4->Timer3);
-    EXPECT_EQ(FrameStep, (step + 1) % 7);
+    EXPECT_EQ(state.FrameStep, (step + 1) % 7);
     // Frame 1 is Image108, frame 6 Image103.
-    const TImage *shown = static_cast<TImage *>(Form4->frames()[FrameStep == 0 ? 0 : FrameStep - 1]);
-    EXPECT_TRUE(shown->Visible());
+    const TImage *shown = static_cast<TImage *>(Form4->frames()[state.FrameStep == 0 ? 0 : state.FrameStep - 1]);
+    EXPECT_FALSE(shown->isHidden());
     EXPECT_EQ(Form4->frames()[0], ui->Image108);
 }
 
@@ -415,7 +468,7 @@ TEST_F(ExamWindow, HandInNeedsTheNameOfPageOne)
     start();
     click(ui->SpeedButton7);
     EXPECT_EQ(boxTexts(), QStringList{NoName});
-    EXPECT_TRUE(ExamRunning);
+    EXPECT_TRUE(state.ExamRunning);
 
     // A name typed on page 2 counts once the focus has left its box.
     click(ui->SpeedButton8);
@@ -447,7 +500,7 @@ TEST_F(ExamWindow, HandInNeedsTheNameOfPageOne)
     env().sounds.clear();
     click(ui->SpeedButton7);
     EXPECT_EQ(boxTexts(), QStringList{AskForMarking});
-    EXPECT_FALSE(ExamRunning);
+    EXPECT_FALSE(state.ExamRunning);
     EXPECT_EQ(toolbar(), (Toolbar{true, false, false, true, true, true}));
     EXPECT_FALSE(Form4->Timer1->Enabled() || Form4->Timer2->Enabled() || Form4->Timer3->Enabled());
     EXPECT_EQ(env().sounds.size(), 1);
@@ -496,12 +549,12 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
     // Slot 0 right; slot 1 with a leading zero; slot 2 with a blank; slot 3
     // with a plus sign; slot 4 with a full-width digit; slot 5 empty; the
     // rest right but slot 9.
-    const int answer1 = PaperAnswers[1];
+    const int answer1 = state.PaperAnswers[1];
     answer(0, true);
     Form4->SlotEdits[1]->setText(QLatin1Char('0') + QString::number(answer1));
-    Form4->SlotEdits[2]->setText(QLatin1Char(' ') + QString::number(PaperAnswers[2]));
-    Form4->SlotEdits[3]->setText(QLatin1Char('+') + QString::number(PaperAnswers[3]));
-    Form4->SlotEdits[4]->setText(QString::number(PaperAnswers[4]).replace(QLatin1Char('0'), QChar(0xFF10)) +
+    Form4->SlotEdits[2]->setText(QLatin1Char(' ') + QString::number(state.PaperAnswers[2]));
+    Form4->SlotEdits[3]->setText(QLatin1Char('+') + QString::number(state.PaperAnswers[3]));
+    Form4->SlotEdits[4]->setText(QString::number(state.PaperAnswers[4]).replace(QLatin1Char('0'), QChar(0xFF10)) +
                                  QChar(0xFF11));
     for (int slot = 6; slot < 9; ++slot)
         answer(slot, true);
@@ -515,33 +568,36 @@ TEST_F(ExamWindow, MarkingComparesTextsAndScoresThePaper)
     for (int slot = 0; slot < 10; ++slot) {
         SCOPED_TRACE(slot);
         TImage *markImage = Form4->SlotMarks[slot];
-        EXPECT_TRUE(markImage->Visible());
+        EXPECT_FALSE(markImage->isHidden());
         EXPECT_EQ(markImage->picture(), right[slot] ? ui->Image102->picture() : ui->Image101->picture());
         EXPECT_TRUE(markImage->ShowHint());
-        EXPECT_EQ(markImage->Hint(), QString::number(PaperAnswers[slot]));
-        EXPECT_EQ(markImage->toolTip(), QString::number(PaperAnswers[slot]));
+        EXPECT_EQ(markImage->Hint(), QString::number(state.PaperAnswers[slot]));
+        EXPECT_EQ(markImage->toolTip(), QString::number(state.PaperAnswers[slot]));
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), right[slot] ? QColor(0, 0, 255) : QColor(255, 0, 0));
     }
-    EXPECT_EQ(RightCount, 4);
+    EXPECT_EQ(state.RightCount, 4);
     EXPECT_EQ(ui->Label118->text(), QStringLiteral("40分"));
     EXPECT_EQ(ui->Label122->text(), QStringLiteral("40分"));
     EXPECT_FALSE(ui->Label120->isHidden());
     EXPECT_FALSE(ui->SpeedButton6->isEnabled());
     EXPECT_EQ(env().sounds.size(), 1);
     // Beyond the paper nothing changed.
-    EXPECT_FALSE(Form4->SlotMarks[42]->Visible());
+    EXPECT_TRUE(Form4->SlotMarks[42]->isHidden());
     EXPECT_FALSE(Form4->SlotMarks[10]->ShowHint());
     EXPECT_EQ(Form4->SlotEdits[42]->text(), QStringLiteral("5"));
 
     // A new paper clears every slot.
     apply();
     for (int slot = 0; slot < 100; ++slot) {
-        EXPECT_FALSE(Form4->SlotMarks[slot]->Visible());
+        EXPECT_TRUE(Form4->SlotMarks[slot]->isHidden());
         EXPECT_FALSE(Form4->SlotMarks[slot]->ShowHint());
         EXPECT_TRUE(Form4->SlotEdits[slot]->text().isEmpty());
         EXPECT_EQ(Form4->SlotEdits[slot]->fontColor(), QApplication::palette().color(QPalette::Text));
     }
     EXPECT_TRUE(ui->Label118->text().isEmpty());
+    // The hint on the marks goes with the next exam's start.
+    start();
+    EXPECT_TRUE(ui->Label120->isHidden());
 }
 
 TEST_F(ExamWindow, ScoresByTheQuestionsOnThePaper)
@@ -578,7 +634,7 @@ TEST_F(ExamWindow, AHundredQuestionsAreMarkedOnBothPages)
     handIn();
     mark(); // page 1 on show
     EXPECT_TRUE(ui->Panel54->isHidden());
-    EXPECT_TRUE(Form4->SlotMarks[50]->Visible());
+    EXPECT_FALSE(Form4->SlotMarks[50]->isHidden());
     EXPECT_EQ(Form4->SlotMarks[99]->picture(), ui->Image101->picture());
     EXPECT_EQ(ui->Label122->text(), QStringLiteral("99分"));
 }

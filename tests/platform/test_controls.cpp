@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/framecycle.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -40,7 +41,7 @@ struct Frames {
     {
         std::vector<int> result;
         for (int i = 0; i < 6; ++i)
-            if (images[i]->Visible())
+            if (images[i]->isVisible())
                 result.push_back(i + 1);
         return result;
     }
@@ -92,6 +93,32 @@ TEST(FrameCycle, ACounterLeftByAnEarlierRunContinues)
     FrameCycleStep(f.frames(), step);
     EXPECT_EQ(f.shown(), std::vector<int>{5});
     EXPECT_EQ(step, 5);
+}
+
+TEST(Runner, WalksAColumnATickAndStopsAtItsEndColumn)
+{
+    const struct {
+        const char *name;
+        int start;
+        int steps;
+        int column;
+        bool up;
+    } cases[] = {
+        {"one step", 20, 1, 19, false},   {"a column short", 20, 2, 18, false}, {"arrives", 20, 3, 17, true},
+        {"stays there", 20, 5, 17, true}, {"starts there", 17, 1, 17, true},    {"left of it", 10, 2, 10, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames f;
+        const Runner runner{c.start, 17};
+        runner.ToStart(f.frames());
+        bool up = false;
+        for (int i = 0; i < c.steps; ++i)
+            up = runner.Step(f.frames());
+        EXPECT_EQ(up, c.up);
+        for (const TImage *image : f.images)
+            EXPECT_EQ(image->pos(), QPoint(c.column, 40)); // together, each on its own top
+    }
 }
 
 TEST(Timer, EnablingARunningTimerKeepsItsPeriod)
@@ -399,6 +426,57 @@ TEST(RadioGroup, ItemsAndIndex)
     EXPECT_EQ(group.itemIndex(), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(group.button(2)->isChecked());
+}
+
+TEST(Picture, AHiddenOneIsHiddenToThePointerAndToAScreenReader)
+{
+    QWidget parent;
+    parent.resize(100, 100);
+    TImage under(&parent);
+    TImage over(&parent);
+    QStringList pressed;
+    for (TImage *image : {&under, &over}) {
+        image->setGeometry(10, 10, 40, 40);
+        image->setObjectName(image == &over ? QStringLiteral("over") : QStringLiteral("under"));
+        image->OnMouseDown = [&pressed, image](QObject *, TMouseButton, TShiftState, int, int) {
+            pressed.append(image->objectName());
+        };
+    }
+    over.hide();
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(&over);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Graphic);
+    for (const bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        over.setVisible(shown);
+        EXPECT_EQ(over.isVisible(), shown);
+        EXPECT_EQ(reader->state().invisible, !shown);
+        pressed.clear();
+        QTest::mousePress(parent.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(parent.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        EXPECT_EQ(pressed, QStringList{shown ? QStringLiteral("over") : QStringLiteral("under")});
+    }
+}
+
+TEST(Picture, BroughtToTheFrontWhileHiddenItShowsAbovePicturesAndUnderWindowedControls)
+{
+    QWidget parent;
+    parent.resize(100, 100);
+    TImage first(&parent);
+    TImage second(&parent);
+    TPanel panel(&parent);
+    first.setGeometry(10, 10, 40, 40);
+    second.setGeometry(10, 10, 40, 40);
+    panel.setGeometry(30, 30, 40, 40);
+    first.hide();
+    parent.show();
+    first.BringToFront();
+    EXPECT_EQ(parent.childAt(20, 20), &second);
+    first.show();
+    EXPECT_EQ(parent.childAt(20, 20), &first);
+    EXPECT_EQ(parent.childAt(35, 35), &panel);
 }
 
 TEST(Picture, OneThatCannotBeLoadedDrawsNothingAndIsToldOnce)

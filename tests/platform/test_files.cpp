@@ -1,6 +1,7 @@
 // Reading and writing a user's file whole: the bytes, one step, permission
-// bits, refusals that leave the old file as it was with the system's reason,
-// and the folder lock of a save that reads the file before it writes it.
+// bits, refusals that leave the old file as it was with the system's reason
+// (a failed flush to disk among them), and the folder lock of a save that
+// reads the file before it writes it.
 #include "file_limits.h"
 #include "platform/errors.h"
 #include "platform/filelock.h"
@@ -12,15 +13,44 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using platform::WriteWholeFile;
 
 namespace {
+
+// The errno that fsync fails with in this program, as a disk that reports a
+// lost write only when asked to flush it does; 0 for the real fsync.
+int fsyncFailure = 0;
+
+} // namespace
+
+// Every fsync of this program comes here before the system's own.
+extern "C" int fsync(int fd)
+{
+    if (fsyncFailure != 0) {
+        errno = fsyncFailure;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+// Makes fsync fail with an errno while it lives.
+class FailingFsync {
+public:
+    explicit FailingFsync(int error) { fsyncFailure = error; }
+    ~FailingFsync() { fsyncFailure = 0; }
+    FailingFsync(const FailingFsync &) = delete;
+    FailingFsync &operator=(const FailingFsync &) = delete;
+};
 
 mode_t permissionBits(const QString &path)
 {
@@ -140,6 +170,27 @@ TEST_P(wholeFileRefusedBytes, AreAFileErrorAndKeepTheOldFile)
 // A few bytes, which a buffered writer would hold until its last flush, and
 // more than such a buffer.
 INSTANTIATE_TEST_SUITE_P(Sizes, wholeFileRefusedBytes, testing::Values(100, 100000));
+
+TEST_F(wholeFile, AFlushToDiskThatFailsIsAFileErrorAndKeepsTheOldFile)
+{
+    // The disk takes the bytes and tells of their loss only at the flush.
+    const struct {
+        int error;
+        const char *reason;
+    } cases[] = {{EIO, "Input/output error"}, {ENOSPC, "No space left on device"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        writeAll(path, "old\r\n");
+        QString message;
+        {
+            const FailingFsync failing(c.error);
+            message = refusal(path, "new\r\n");
+        }
+        EXPECT_EQ(message, cannotWrite(path, c.reason));
+        EXPECT_EQ(readAll(path), "old\r\n");
+        EXPECT_EQ(entries(dir.path()), QStringList{"yd.qorv"});
+    }
+}
 
 TEST_F(wholeFile, APlaceThatCannotTakeTheFileIsAFileErrorAndChangesNothing)
 {

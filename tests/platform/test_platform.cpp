@@ -13,11 +13,13 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -270,6 +272,33 @@ TEST(Messages, RealBoxesStayOnTheScreenAndShowTheirWholeText)
                 else
                     EXPECT_LE(height, shown);
             });
+    }
+}
+
+TEST(Messages, ARealBoxIsAsWideAsItsTitleNeeds)
+{
+    // The window manager draws the title in the title bar's font, often
+    // bold, beside the frame's buttons: at least three of them, each about
+    // as wide as the bar is high.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const struct {
+        QString title, text;
+    } cases[] = {
+        {QStringLiteral("Sumbly"), QStringLiteral("考试结束！")},
+        {QStringLiteral("Sumbly"), QStringLiteral("你忘记写名字了")},
+        {QStringLiteral("Sumbly 口算练习与考场"), QStringLiteral("好")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        Environment real;
+        lookAtRealBox([&] { real.showMessage(c.title, c.text); },
+                      [&](QWidget *box) {
+                          const int bar = std::max(box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box),
+                                                   metrics.height());
+                          EXPECT_GE(box->width(), metrics.horizontalAdvance(c.title) + 3 * bar);
+                      });
     }
 }
 

@@ -1,10 +1,13 @@
 // The tips bag window, driven through its widgets on the offscreen screen.
 #include "fake_environment.h"
 #include "file_limits.h"
+#include "key_strokes.h"
 #include "platform/application.h"
 #include "tips/jiqiao.h"
 #include "ui_jiqiao.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +37,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         env().folder = dir.path();
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("database")));
-        TipIndex = 99; // whatever an earlier window left
+        jiqiao::state = {.TipIndex = 99}; // whatever an earlier window left
     }
 
     void TearDown() override
@@ -124,7 +127,7 @@ TEST_F(tipsWindow, OpensWithTheFileAsNumberedRows)
     EXPECT_EQ(ui->ListBox1->Lines(), (QStringList{"first tip", "", "<b>x</b>", "last"}));
     EXPECT_TRUE(ui->ListBox1->isHidden());
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
     EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
     EXPECT_TRUE(ui->Memo1->isReadOnly());
     EXPECT_TRUE(ui->Panel3->isHidden());
@@ -145,14 +148,14 @@ TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
 
     clickList(rowPoint(1));
     EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     click(ui->SpeedButton2);
     EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
 
     // Below the last row: nothing selected, the last tip chosen.
     clickList(belowRows());
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 2);
+    EXPECT_EQ(jiqiao::state.TipIndex, 2);
     click(ui->SpeedButton2);
     EXPECT_EQ(ui->Memo1->text(), "three");
 
@@ -160,11 +163,11 @@ TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
     clickList(rowPoint(0));
     QTest::keyClick(ui->ListView1, Qt::Key_Down);
     EXPECT_EQ(ui->ListView1->ItemIndex(), 1);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
 
     // A double click shows the tip at once.
     doubleClickList(rowPoint(1));
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     EXPECT_EQ(ui->Memo1->text(), "two <i>2</i>");
     EXPECT_TRUE(env().boxes.isEmpty());
 }
@@ -176,7 +179,7 @@ TEST_F(tipsWindow, EmptyFileGivesAnEmptyListAndNothingToShow)
 
     EXPECT_EQ(ui->ListView1->Count(), 0);
     clickList(belowRows());
-    EXPECT_EQ(TipIndex, -1);
+    EXPECT_EQ(jiqiao::state.TipIndex, -1);
     click(ui->SpeedButton2);
     doubleClickList(belowRows());
     EXPECT_EQ(ui->Memo1->text(), OpeningDetail);
@@ -200,7 +203,7 @@ TEST_F(tipsWindow, MissingFileShowsOneErrorThenTheFirstSaveCreatesIt)
     EXPECT_EQ(env().boxes[0].text, cannotOpen(QStringLiteral("此文件或目录不存在")));
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(ui->ListView1->Count(), 0);
-    EXPECT_EQ(TipIndex, 0);
+    EXPECT_EQ(jiqiao::state.TipIndex, 0);
 
     click(ui->SpeedButton3);
     type("abc");
@@ -325,7 +328,7 @@ TEST_F(tipsWindow, SaveAppendsTheTipAndLeavesTheRestAsItWas)
     EXPECT_FALSE(ui->SpeedButton5->isEnabled());
     EXPECT_EQ(boxTexts(), QStringList{Saved});
     EXPECT_EQ(ui->ListView1->ItemIndex(), -1);
-    EXPECT_EQ(TipIndex, 1);
+    EXPECT_EQ(jiqiao::state.TipIndex, 1);
     EXPECT_EQ(ui->Memo1->text(), "two");
     EXPECT_EQ(ui->Memo2->text(), "abc");
     EXPECT_FALSE(ui->Panel3->isHidden());
@@ -446,6 +449,64 @@ TEST_F(tipsWindow, EnterTypesNothingInTheInput)
     type("c d");
     QTest::keyClick(ui->Memo2, Qt::Key_Backspace);
     EXPECT_EQ(ui->Memo2->text(), "abc ");
+}
+
+// Keys that type a character go through the input's filter, which drops
+// Enter; the others pass it by and work as usual, Delete among them, which
+// X11 sends with the text DEL.
+TEST_F(tipsWindow, KeysThatTypeNoCharacterPassTheFilterByAndWorkAsUsual)
+{
+    using namespace keys;
+    const struct {
+        std::vector<KeyStroke> strokes;
+        const char *input; // after 12345, the caret at its end
+        const char *seen;
+    } cases[] = {
+        // clang-format off
+        {{Home, Delete}, "2345", ""},
+        {{Home, KeypadDelete}, "2345", ""},
+        {{Left, Left, Delete}, "1235", ""},
+        {{ShiftHome, Delete}, "", ""},
+        {{Home, CtrlDelete}, "", ""},
+        {{Home, Six}, "612345", "6"},
+        {{End, Backspace}, "1234", "<BS>"},
+        {{Up, Down, Insert, F2}, "12345", ""},
+        {{Enter, KeypadEnter}, "12345", "<CR><CR>"},
+        {{Escape}, "12345", "<ESC>"},
+        {{CtrlV}, "12345ab", "<^V>"},
+        // clang-format on
+    };
+    writeTips(StarAbc);
+    open();
+    click(ui->SpeedButton3);
+    QApplication::clipboard()->setText(QStringLiteral("ab"));
+    QString seen;
+    const TKeyPressEvent filter = ui->Memo2->OnKeyPress;
+    ui->Memo2->OnKeyPress = [&](QObject *sender, QChar &key) {
+        seen += key;
+        filter(sender, key);
+    };
+    ui->Memo2->setFocus();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strokes);
+        ui->Memo2->setText(QStringLiteral("12345"));
+        ui->Memo2->moveCursor(QTextCursor::End);
+        seen.clear();
+        Strokes(ui->Memo2, c.strokes);
+        EXPECT_EQ(ui->Memo2->text(), QString::fromLatin1(c.input));
+        EXPECT_EQ(SeenText(seen), QString::fromLatin1(c.seen));
+    }
+}
+
+// The window opens with the focus on the tips list, the first control that
+// takes it.
+TEST_F(tipsWindow, OpensWithTheFocusOnTheTipsList)
+{
+    writeTips(StarAbc);
+    open();
+    Form3->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+    EXPECT_EQ(QApplication::focusWidget(), ui->ListView1);
 }
 
 TEST_F(tipsWindow, PastedLineBreaksBecomeBlanksAndTheTipStaysOneLine)

@@ -1,0 +1,207 @@
+// How the components draw: bevels, list lines, labels, radio groups.
+#include "platform/controls.h"
+
+#include <QImage>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// How many pixels of a row or column of an image are not of the colour,
+// and the first of them; empty when all are.
+std::string Stray(const QImage &image, QPoint from, QPoint step, int count, const QColor &colour)
+{
+    int stray = 0;
+    QString first;
+    for (QPoint p = from; count-- > 0; p += step) {
+        if (image.pixel(p) != colour.rgb() && stray++ == 0)
+            first = QStringLiteral("(%1, %2) %3").arg(p.x()).arg(p.y()).arg(QColor(image.pixel(p)).name());
+    }
+    return stray ? QStringLiteral("%1 pixels, first %2").arg(stray).arg(first).toStdString() : std::string();
+}
+
+} // namespace
+
+TEST(Panel, EveryBevelClosesOnItsRightAndBottomEdge)
+{
+    const QColor light(255, 255, 255), dark(128, 128, 128), black(0, 0, 0), cream(255, 251, 240);
+    const struct {
+        const char *name;
+        TPanel::Bevel outer, inner;
+        int width;
+        bool singleBorder;
+        QColor topLeft, bottomRight;
+    } cases[] = {
+        {"slot panel, digit pad", TPanel::Raised, TPanel::None, 1, false, light, dark},
+        {"exam page", TPanel::Raised, TPanel::Lowered, 1, false, light, dark},
+        {"results panel", TPanel::Raised, TPanel::Lowered, 5, false, light, dark},
+        {"exam's main panel", TPanel::Raised, TPanel::None, 2, true, black, black},
+        {"settings panel", TPanel::Raised, TPanel::None, 3, true, black, black},
+        {"tips window", TPanel::None, TPanel::Lowered, 5, false, dark, light},
+        {"tips list panel", TPanel::None, TPanel::Raised, 2, true, black, black},
+        {"lowered outer", TPanel::Lowered, TPanel::None, 1, false, dark, light},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPanel panel;
+        panel.setGeometry(0, 0, 61, 37);
+        panel.setColor(cream);
+        panel.setBevelOuter(c.outer);
+        panel.setBevelInner(c.inner);
+        panel.setBevelWidth(c.width);
+        panel.setSingleBorder(c.singleBorder);
+        const QImage image = panel.grab().toImage();
+        ASSERT_EQ(image.size(), QSize(61, 37));
+        const int w = image.width(), h = image.height();
+        // The dark edge, or the border, is the last column and row; the
+        // light one the first, but for the corners the dark edge takes.
+        EXPECT_EQ(Stray(image, {w - 1, 0}, {0, 1}, h, c.bottomRight), "") << "right";
+        EXPECT_EQ(Stray(image, {0, h - 1}, {1, 0}, w, c.bottomRight), "") << "bottom";
+        EXPECT_EQ(Stray(image, {0, 0}, {0, 1}, h - 1, c.topLeft), "") << "left";
+        EXPECT_EQ(Stray(image, {0, 0}, {1, 0}, w - 1, c.topLeft), "") << "top";
+        // Inside every bevel, the panel's own colour.
+        EXPECT_EQ(image.pixel(30, 18), cream.rgb());
+    }
+}
+
+TEST(ListBox, CutsALongLineAtItsEdgeWithoutAnEllipsis)
+{
+    // The drill's lists: 169 pixels wide, navy bold 16 pixels, 20 a line.
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    const auto lines = [&](int width, const QString &line) {
+        TListBox box;
+        box.setGeometry(0, 0, width, 273);
+        box.setFont(font);
+        box.setFontColor(QColor(0, 0, 128));
+        box.setItemHeight(20);
+        box.Add(line);
+        box.show();
+        EXPECT_FALSE(box.horizontalScrollBar()->isVisible()) << width;
+        return box.viewport()->grab().toImage();
+    };
+    // What shows is the line as a box wide enough for it shows it, up to the edge.
+    const QString line = QStringLiteral("9350+7483=2147483647");
+    const QImage narrow = lines(169, line);
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(line), narrow.width());
+    EXPECT_TRUE(narrow == lines(400, line).copy(narrow.rect()));
+}
+
+namespace {
+
+// How far apart two colours stand in brightness: 1 for the same, 21 for
+// black and white.
+double Contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb c) {
+        const auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far apart two colours stand, red, green and blue taken together.
+double Distance(QRgb a, QRgb b)
+{
+    return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
+}
+
+} // namespace
+
+TEST(RadioGroup, IsAFrameWithTheCaptionOnItsTopLineAndTheItemsInside)
+{
+    const QColor sky(166, 202, 240), desktop(58, 110, 165), blue(0, 0, 255), yellow(255, 255, 0);
+    const struct {
+        const char *caption;
+        QColor ground, ink;
+        int pixels;
+        QSize size;
+        QStringList items;
+    } cases[] = {
+        {"选择范围", sky, blue, 13, {73, 241}, {"10", "20", "50", "100", "200", "500", "1000", "5000", "10000"}},
+        {"算法选择", sky, blue, 11, {73, 113}, {"加减", "乘除", "综合"}},
+        {"考试题数", desktop, yellow, 11, {85, 281}, {"10 题", "20 题", "30 题", "40 题", "50 题", "60 题"}},
+        {"选择范围", desktop, yellow, 13, {81, 281}, {"10", "20", "50", "100", "200", "500", "1000", "5000"}},
+        {"算法选择", desktop, yellow, 11, {73, 209}, {"加减", "乘除", "综合"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2").arg(QString::fromUtf8(c.caption), c.ground.name()).toStdString());
+        QWidget holder;
+        holder.resize(c.size + QSize(20, 20));
+        TRadioGroup group(&holder);
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(c.pixels);
+        font.setBold(true);
+        group.setFont(font);
+        group.setGeometry(QRect(QPoint(10, 10), c.size));
+        group.setTitle(QString::fromUtf8(c.caption));
+        group.setColor(c.ground);
+        group.setFontColor(c.ink);
+        group.setItems(c.items);
+        holder.show();
+        const QImage shown = group.grab().toImage();
+        const int w = shown.width(), h = shown.height();
+        const QRgb ground = c.ground.rgb();
+
+        // The frame: its top line right of the caption, its other lines
+        // across the middle.
+        int top = 0, left = 0, right = w - 1, bottom = h - 1;
+        while (top < h && shown.pixel(w - 4, top) == ground)
+            ++top;
+        while (left < w && shown.pixel(left, h / 2) == ground)
+            ++left;
+        while (right > 0 && shown.pixel(right, h / 2) == ground)
+            --right;
+        while (bottom > 0 && shown.pixel(w / 2, bottom) == ground)
+            --bottom;
+        ASSERT_LT(top, h / 4);
+        EXPECT_LE(left, 1);
+        EXPECT_GE(right, w - 2);
+        EXPECT_GE(bottom, h - 2);
+        // It shows on its ground.
+        double contrast = 0;
+        for (int y = h / 4; y < h * 3 / 4; ++y)
+            for (int x = left; x < left + 2; ++x)
+                contrast = std::max(contrast, Contrast(shown.pixel(x, y), ground));
+        EXPECT_GE(contrast, 2.0);
+
+        // The caption's letters, indented, and the top line runs through them.
+        int inkTop = h, inkBottom = -1, inkLeft = w;
+        for (int y = 0; y < group.button(0)->y(); ++y)
+            for (int x = 0; x < w; ++x)
+                if (Distance(shown.pixel(x, y), c.ink.rgb()) < 100) {
+                    inkTop = std::min(inkTop, y);
+                    inkBottom = std::max(inkBottom, y);
+                    inkLeft = std::min(inkLeft, x);
+                }
+        EXPECT_LT(inkTop, top);
+        EXPECT_GT(inkBottom, top);
+        EXPECT_GE(inkLeft, left + 5);
+
+        // The items in one column, evenly spread inside the frame, the first
+        // clear of its top line.
+        EXPECT_GE(group.button(0)->y(), top + 4);
+        const QRect first = group.button(0)->geometry();
+        for (int i = 0; i < c.items.size(); ++i) {
+            const QRect item = group.button(i)->geometry();
+            EXPECT_EQ(item.left(), first.left());
+            EXPECT_EQ(item.width(), first.width());
+            EXPECT_LE(std::abs(item.height() - first.height()), 1);
+            if (i > 0) {
+                EXPECT_EQ(item.top(), group.button(i - 1)->geometry().bottom() + 1);
+            }
+            EXPECT_GT(item.left(), left + 1);
+            EXPECT_LT(item.right(), right - 1);
+            EXPECT_LT(item.bottom(), bottom - 1);
+        }
+    }
+}
