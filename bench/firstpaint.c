@@ -68,8 +68,7 @@ static void sleep_until_ms(double at)
         t.tv_sec += 1;
         t.tv_nsec -= 1000000000L;
     }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL) == EINTR) {
-    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, NULL) == EINTR) {}
 }
 
 static void sleep_us(long us)
@@ -114,9 +113,9 @@ static long window_pid(Display *dpy, Window w)
     unsigned long count, after;
     unsigned char *data = NULL;
     long pid = 0;
-    if (XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data) {
+    const int status =
+        XGetWindowProperty(dpy, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    if (status == Success && data) {
         if (type == XA_CARDINAL && format == 32 && count == 1)
             pid = (long)*(unsigned long *)data;
         XFree(data);
@@ -217,9 +216,8 @@ static long long cpu_ticks(pid_t pid)
 
 static void usage(void)
 {
-    fprintf(stderr,
-            "usage: sumbly_firstpaint [-s WxH] [-w WAIT_MS] [-m AT_MS] [-c FROM_MS,TO_MS] [-x PID] -- PROGRAM "
-            "[ARG...]\n");
+    fprintf(stderr, "usage: sumbly_firstpaint [-s WxH] [-w WAIT_MS] [-m AT_MS] [-c FROM_MS,TO_MS] [-x PID] -- PROGRAM "
+                    "[ARG...]\n");
     exit(2);
 }
 

@@ -41,49 +41,21 @@ die() {
 [ -x "$SUMBLY_FOLDER/sumbly" ] || die "$SUMBLY_FOLDER/sumbly is missing: build the project first"
 command -v Xvfb >/dev/null || die "Xvfb is missing (apt-get install xvfb)"
 
-WORK_DIR="$(mktemp -d)"
-XVFB_PID=""
-cleanup() {
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-    rm -rf "$WORK_DIR"
-}
-trap cleanup EXIT
+# The end-to-end tests' X server and clean-up; what cannot be measured
+# fails with status 2.
+. "$BENCH_DIR/../tests/e2e/xsession.sh"
+FAIL_STATUS=2
 trap 'exit 2' INT TERM
+WORK_DIR="$(mktemp -d)"
 
 # A copy of the program folder, so the benchmark never touches the real tips
 # and records.
 cp -a "$SUMBLY_FOLDER" "$WORK_DIR/sumbly"
 SUMBLY="$WORK_DIR/sumbly/sumbly"
 
-# A private X server on the first free display from :120. A black root shows
-# where a window is not drawn yet; -noreset keeps the server as it is between
-# runs. Xvfb writes its display number to the -displayfd file once it takes
-# connections.
-start_x() {
-    local n ready
-    for n in $(seq 120 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        ready="$WORK_DIR/xvfb-ready"
-        : >"$ready"
-        Xvfb ":$n" -screen 0 1024x768x24 -br -noreset -nolisten tcp -displayfd 3 3>"$ready" \
-            >"$WORK_DIR/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 1 100); do
-            if [ -s "$ready" ]; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    die "no X server could be started"
-}
-
-start_x
+# A private X server, kept as it is between runs. A black root shows where
+# a window is not drawn yet.
+start_x -br
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$WORK_DIR/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

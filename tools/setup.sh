@@ -7,7 +7,7 @@ SUMBLY_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SUMBLY_BUILD="$SUMBLY_ROOT/build"
 
 sumbly_packages=(
-    cmake g++ make pkg-config
+    cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
     qt6-translations-l10n libqt6svg6
     libgtest-dev

@@ -7,19 +7,8 @@
 # Usage: drill.sh PROGRAM   (the sumbly executable in its program folder)
 set -u
 . "$(dirname "$0")/xsession.sh"
-[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
-for tool in Xvfb xdotool xwd od dd awk; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
-done
-trap stop_all EXIT
-
-fail() {
-    if [ -s "$WORK_DIR/program.log" ]; then
-        echo "--- program output:" >&2
-        tail -n 20 "$WORK_DIR/program.log" >&2
-    fi
-    e2e_fail "$*"
-}
+[ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
+need_tools xwd od awk
 
 copy_program_folder "$1"
 FOLDER="$WORK_DIR/sumbly"
@@ -29,15 +18,6 @@ done
 start_x
 start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
-
-# Closes the message box that the window opened, with the keyboard.
-close_message() {
-    local box
-    box=$(wait_new_window "$MAIN" "$1") || fail "no message box"
-    sleep 0.2
-    xdotool key Return
-    wait_closed "$box" || fail "the message box did not close"
-}
 
 # Digit pad buttons: the panel lies at (8, 392); key d at 8 + 56 d in it.
 pad() { click_at "$1" $((8 + 8 + 56 * $2 + 28)) 424; }
@@ -68,69 +48,74 @@ check_records() {
     done <"$file"
     echo "$count"
 }
+# Saves the drill of the window, a practice or a competition, with 保存 and
+# closes the message; the folders of right and wrong answers then hold COUNT
+# lines.
+check_saved() {
+    local drill="$1" right_folder="$2" wrong_folder="$3" count="$4" right wrong
+    drill_save "$DRILL"
+    close_message "$MAIN" "$DRILL"
+    right=$(check_records "$right_folder" yes) || exit 1
+    wrong=$(check_records "$wrong_folder" no) || exit 1
+    [ $((right + wrong)) = "$count" ] || fail "the $drill records hold $((right + wrong)) lines, not $count"
+    echo "$drill: $right right and $wrong wrong answers saved"
+}
 
-# The leftmost column of the runner in the row 52 of the drill window, right
-# of the choice groups.
-runner_column() {
-    local shot="$WORK_DIR/shot.xwd" header colours stride offset
-    xwd -silent -id "$1" >"$shot" || return 1
+# The runner in the row 52 of the drill window, right of the choice groups:
+# its leftmost column there, and the pixels from that column on, which tell
+# its six frames apart.
+runner_sample() {
+    local shot="$WORK_DIR/shot.xwd" header stride colours
+    xwd -silent -id "$DRILL" >"$shot" 2>/dev/null || return 1
     header=$(od -An -tu4 --endian=big -j0 -N4 "$shot" | tr -d ' ')
     stride=$(od -An -tu4 --endian=big -j48 -N4 "$shot" | tr -d ' ')
     colours=$(od -An -tu4 --endian=big -j76 -N4 "$shot" | tr -d ' ')
-    offset=$((header + colours * 12 + 52 * stride))
-    dd if="$shot" bs=1 skip="$offset" count="$stride" 2>/dev/null | od -An -tu4 -v -w4 |
-        awk '{ p[NR - 1] = $1 } END { for (x = 90; x < 760; x++) if (p[x] != p[780]) { print x; exit } print -1 }'
+    tail -c +$((header + colours * 12 + 52 * stride + 1)) "$shot" | head -c "$stride" | od -An -tu4 -v -w4 |
+        awk '{ p[NR - 1] = $1 }
+            END { for (x = 90; x < 760; x++) if (p[x] != p[780]) break
+                if (x == 760) exit
+                frame = p[x]; for (i = 1; i < 45; i++) frame = frame "," p[x + i]
+                print x, frame }'
 }
-# The least of the columns seen over a second, so that the running legs do
-# not count.
-runner_place() {
-    local least=9999 column
-    for _ in $(seq 1 12); do
-        column=$(runner_column "$1")
-        [ "$column" -ge 0 ] && [ "$column" -lt "$least" ] && least=$column
-        sleep 0.08
-    done
-    echo "$least"
+# Where each frame of the runner was first seen, and when.
+declare -A RUNNER_SEEN
+RUNNER_FIRST=
+runner_seen() {
+    local column frame
+    read -r column frame < <(runner_sample) && [ -n "$column" ] || return 1
+    if [ -n "${RUNNER_SEEN[$frame]:-}" ] && [ "$column" -lt "${RUNNER_SEEN[$frame]}" ]; then
+        RUNNER_MOVED=$((RUNNER_SEEN[$frame] - column))
+        RUNNER_NOW=$column
+    fi
+    if [ -z "${RUNNER_SEEN[$frame]:-}" ]; then
+        RUNNER_SEEN[$frame]=$column
+        [ -n "$RUNNER_FIRST" ] || { RUNNER_FIRST=$column RUNNER_SINCE=$SECONDS; }
+    fi
 }
-
-# Waits until a window has the X server's keyboard focus.
-wait_focus() {
-    for _ in $(seq 1 600); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Samples the runner until one of its frames shows left of where it was seen
+# first.
+RUNNER_MOVED=0
+runner_moved() { runner_seen && [ "$RUNNER_MOVED" -gt 0 ]; }
 
 # ---- practice ------------------------------------------------------------
-click_at "$MAIN" 376 108 # the practice crown
-DRILL=$(wait_window 792x573) || fail "the practice window did not open"
-sleep 0.3
-click_at "$DRILL" 144 500 # 开始
+DRILL=$(open_practice "$MAIN") || fail "the practice window did not open"
+drill_start "$DRILL"
 # The focus is on the range choice: typed digits do not reach the answer
 # box, and Down moves the range, from 10 to 10000 for the later questions.
-wait_focus "$DRILL" || fail "the practice window did not take the keyboard focus"
+wait_until has_focus "$DRILL" || fail "the practice window did not take the keyboard focus"
 xdotool type --delay 40 "99"
 for _ in 1 2 3 4 5 6 7 8; do xdotool key Down; done
-click_at "$DRILL" 656 255 # into the answer box
-xdotool type --delay 40 "7"
-xdotool key Return
-xdotool type --delay 40 "a+ 1" # only the digit reaches the box
-xdotool key Return
+drill_answer "$DRILL" 7
+drill_answer "$DRILL" "a+ 1" # only the digit reaches the box
 pad "$DRILL" 1
 pad "$DRILL" 0
 confirm "$DRILL"
-click_at "$DRILL" 496 500 # 保存
-close_message "$DRILL"
-right=$(check_records Lxdui yes) || exit 1
-wrong=$(check_records Lxcuo no) || exit 1
-[ $((right + wrong)) = 3 ] || fail "the practice records hold $((right + wrong)) lines, not 3"
+check_saved practice Lxdui Lxcuo 3
 cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt | tr -d '\r' | awk -F'[-+*/=]' '
     $3 != "7" && $3 != "1" && $3 != "10" { typed = 1 }
     $1 > 10 || $2 > 10 { wide = 1 }
     END { exit typed || !wide }' ||
     fail "keys typed before the click reached the answer box, or Down did not move the range"
-echo "practice: $right right and $wrong wrong answers saved"
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the practice window did not close"
 
@@ -138,25 +123,19 @@ wait_closed "$DRILL" || fail "the practice window did not close"
 click_at "$MAIN" 200 260 # the competition crown
 close_message "$MAIN"    # 你有十分钟时间竞赛！
 DRILL=$(wait_window 792x573) || fail "the competition window did not open"
-sleep 0.3
-click_at "$DRILL" 144 500 # 开始
-sleep 1.2
-first=$(runner_place "$DRILL")
-click_at "$DRILL" 656 255
-xdotool type --delay 40 "12"
-xdotool key Return
-sleep 3
-later=$(runner_place "$DRILL")
-echo "runner at column $first, then $later"
-[ "$first" -gt 600 ] && [ "$later" -lt "$first" ] && [ "$later" -gt $((first - 10)) ] ||
-    fail "the runner did not walk left a column a second ($first, then $later)"
-click_at "$DRILL" 496 500 # 保存
-close_message "$DRILL"
-right=$(check_records jjdui yes) || exit 1
-wrong=$(check_records jjcuo no) || exit 1
-[ $((right + wrong)) = 1 ] || fail "the competition records hold $((right + wrong)) lines, not 1"
+drill_start "$DRILL"
+wait_until runner_seen || fail "no runner in the competition window"
+[ "$RUNNER_FIRST" -gt 600 ] || fail "the runner starts at column $RUNNER_FIRST, not at the right"
+drill_answer "$DRILL" 12
+wait_until runner_moved || fail "the runner did not walk left from column $RUNNER_FIRST"
+echo "runner at column $RUNNER_FIRST, then $RUNNER_NOW"
+# A column a second, give or take a step on either side of the time taken
+# and a picture drawn one step late.
+[ "$RUNNER_MOVED" -le $((SECONDS - RUNNER_SINCE + 2)) ] ||
+    fail "the runner walked $RUNNER_MOVED columns in $((SECONDS - RUNNER_SINCE)) s, more than a column a second"
+check_saved competition jjdui jjcuo 1
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the competition window did not close"
 
-leave_program "$MAIN" || fail "$LEAVE_PROBLEM"
+leave_program "$MAIN"
 echo "drill: ok"

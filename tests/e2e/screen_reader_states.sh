@@ -7,46 +7,27 @@
 #
 # Usage: screen_reader_states.sh PROGRAM   (the sumbly executable in its program folder)
 set -u
-# A session bus of our own, with the accessibility bus on it.
-if [ -z "${SUMBLY_E2E_BUS:-}" ]; then
-    exec env SUMBLY_E2E_BUS=1 dbus-run-session -- "$0" "$@"
-fi
 . "$(dirname "$0")/xsession.sh"
-READER="$(dirname "$0")/screen_reader.py"
-trap 'stop_all; [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null' EXIT
-
-# Ends the test with the last reading and the program's output.
-READING=""
-fail() {
-    if [ -n "$READING" ]; then
-        echo "--- last reading:" >&2
-        printf '%s\n' "$READING" >&2
-    fi
-    if [ -s "${WORK_DIR:-}/program.log" ]; then
-        echo "--- program output:" >&2
-        tail -n 20 "$WORK_DIR/program.log" >&2
-    fi
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
+private_bus "$@"
 [ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
-for tool in Xvfb xdotool dbus-send /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is missing"
+need_tools dbus-send /usr/libexec/at-spi-bus-launcher pyatspi
+
+# A failure tells the last reading too.
+READING=""
+fail_details() {
+    if [ -n "$READING" ]; then
+        echo "--- last reading:"
+        printf '%s\n' "$READING"
+    fi
+}
 
 # Reads the window titled $1 into READING until the awk program $2 accepts
-# it (exits 0), for up to a minute; "role<TAB>name<TAB>states<TAB>place" lines.
-read_until() {
-    local title="$1" accepts="$2" deadline=$((SECONDS + 60))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        READING=$(/usr/bin/python3 "$READER" --states "$title" 2>/dev/null)
-        [ -n "$READING" ] && awk -F'\t' "$accepts" <<<"$READING" && return 0
-        sleep 0.2
-    done
-    return 1
+# it (exits 0); "role<TAB>name<TAB>states<TAB>place" lines.
+reading_accepted() {
+    READING=$(read_window --states "$1")
+    [ -n "$READING" ] && awk -F'\t' "$2" <<<"$READING"
 }
+read_until() { wait_until reading_accepted "$@"; }
 
 # The pictures of a reading: "states<TAB>place" lines.
 pictures() { awk -F'\t' '$1 == "image" { print $3 "\t" $4 }' <<<"$READING"; }
@@ -55,19 +36,8 @@ hidden() { pictures | awk -F'\t' '$1 == "-" && $2 == "-"' | wc -l; }
 
 copy_program_folder "$1"
 start_x
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-BUS_PID=$!
 # The program looks for the accessibility bus once, as it starts.
-bus_up() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
-}
-deadline=$((SECONDS + 60))
-until bus_up; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the accessibility bus did not start"
-    sleep 0.1
-done
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
 
@@ -84,8 +54,7 @@ read_until Sumbly 'NR == 1 && $1 == "frame" && $2 == "Sumbly" { window = 1 }
 [ "$(hidden)" = 5 ] || fail "$(hidden) of the dog's frames read as hidden, not 5"
 echo "main menu: a frame, 8 images, one dog frame on show"
 
-click_at "$MAIN" 376 108 # 口算练习
-DRILL=$(wait_new_window "$MAIN") || fail "the practice window did not open"
+DRILL=$(open_practice "$MAIN") || fail "the practice window did not open"
 
 # The practice window before its start: a dialog whose one picture on show
 # is its background; the runner's frames, the sign and the operators are hidden.
@@ -109,5 +78,5 @@ echo "practice started: the equals sign and one operator on show"
 
 click_at "$DRILL" 664 500 # 离开
 wait_closed "$DRILL" || fail "the practice window did not close"
-leave_program "$MAIN" || fail "$LEAVE_PROBLEM"
+leave_program "$MAIN"
 echo "screen reader states: ok"

@@ -6,68 +6,27 @@
 #
 # Usage: two_copies.sh PROGRAM   (the sumbly executable in its program folder)
 set -u
-
 . "$(dirname "$0")/xsession.sh"
-[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
-for tool in Xvfb xdotool od cmp; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
-done
-FIRST_PID=
-stop_both() {
-    [ -n "$FIRST_PID" ] && kill "$FIRST_PID" 2>/dev/null
-    stop_all
-}
-trap stop_both EXIT
+[ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
+need_tools od cmp
 
-fail() {
-    for log in first program; do
-        if [ -s "$WORK_DIR/$log.log" ]; then
-            echo "--- output of the $log copy:" >&2
-            tail -n 20 "$WORK_DIR/$log.log" >&2
-        fi
-    done
-    e2e_fail "$*"
-}
-
-# Opens the tips bag of the copy PROGRAM_PID from its main window $1; prints
-# the tips window.
-open_tips_bag() {
-    click_at "$1" 376 452
-    wait_window 792x573
-}
-
-# Adds the tip $2 in the tips window $1 and closes "保存完成！".
+# Adds the tip $2 in the tips window $1 of the copy with main window $3 and
+# closes "保存完成！".
 save_tip() {
-    local tips="$1" text="$2" main="$3" box
-    click_at "$tips" 576 520     # "技巧添加"
-    click_at "$tips" 244 162     # into the input
-    xdotool type --delay 30 "$text" || fail "cannot type"
-    click_at "$tips" 380 384     # "保存技巧"
-    box=$(wait_new_window "$main" "$tips") || fail "no message box after saving \"$text\""
-    xdotool windowfocus "$box" 2>/dev/null
-    xdotool key Return
-    wait_closed "$box" || fail "the message box did not close"
-}
-
-# "返回查看", "谢谢，再见", then leave from the main menu.
-leave_copy() {
-    local tips="$1" main="$2"
-    click_at "$tips" 604 384
-    click_at "$tips" 704 520
-    wait_closed "$tips" || fail "the tips window did not close"
-    leave_program "$main" || fail "$LEAVE_PROBLEM"
+    local tips="$1" text="$2" main="$3"
+    tips_type "$tips" "$text"
+    tips_save "$tips"
+    close_message "$main" "$tips"
 }
 
 copy_program_folder "$1"
-TIPS="$WORK_DIR/sumbly/database/yd.qorv"
-[ -f "$TIPS" ] || fail "the program folder holds no database/yd.qorv"
-cp "$TIPS" "$WORK_DIR/yd.before"
+keep_tips_file
 start_x
 
 # Both copies read the tips file before either saves.
 start_program
 FIRST_PID=$PROGRAM_PID
-mv "$WORK_DIR/program.log" "$WORK_DIR/first.log"
+mv "$WORK_DIR/program.log" "$WORK_DIR/first copy.log"
 FIRST_MAIN=$(wait_window 792x545) || fail "the first copy's main window did not show"
 FIRST_TIPS=$(open_tips_bag "$FIRST_MAIN") || fail "the first copy's tips window did not open"
 
@@ -77,30 +36,18 @@ SECOND_TIPS=$(open_tips_bag "$SECOND_MAIN") || fail "the second copy's tips wind
 
 SECOND_TEXT="Second copy: 9+6=9+1+5=15"
 save_tip "$SECOND_TIPS" "$SECOND_TEXT" "$SECOND_MAIN"
-leave_copy "$SECOND_TIPS" "$SECOND_MAIN"
+tips_leave "$SECOND_TIPS"
+leave_program "$SECOND_MAIN"
 echo "the second copy saved its tip and left"
 
 PROGRAM_PID=$FIRST_PID
-FIRST_PID=
 FIRST_TEXT="First copy: 8+5=8+2+3=13"
 save_tip "$FIRST_TIPS" "$FIRST_TEXT" "$FIRST_MAIN"
 
-# The file: the old bytes, then each tip as A1 EF, the text and CR LF.
-{
-    cat "$WORK_DIR/yd.before"
-    # An old last line without its end gets one on the rewrite.
-    last=$(tail -c 1 "$WORK_DIR/yd.before" | od -An -tx1 | tr -d ' ')
-    if [ -s "$WORK_DIR/yd.before" ] && [ "$last" != 0a ] && [ "$last" != 0d ]; then
-        printf '\r\n'
-    fi
-    printf '\241\357%s\r\n' "$SECOND_TEXT" "$FIRST_TEXT"
-} >"$WORK_DIR/yd.expected"
-if ! cmp -s "$WORK_DIR/yd.expected" "$TIPS"; then
-    echo "expected end: $(tail -c 80 "$WORK_DIR/yd.expected" | od -An -c)" >&2
-    echo "file end:     $(tail -c 80 "$TIPS" | od -An -c)" >&2
+tips_file_holds "$SECOND_TEXT" "$FIRST_TEXT" ||
     fail "the tips file does not hold both copies' tips after the old ones"
-fi
 echo "the tips file holds both copies' tips"
 
-leave_copy "$FIRST_TIPS" "$FIRST_MAIN"
+tips_leave "$FIRST_TIPS"
+leave_program "$FIRST_MAIN"
 echo "PASS"

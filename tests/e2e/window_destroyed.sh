@@ -8,55 +8,12 @@
 #
 # Usage: window_destroyed.sh PROGRAM   (the sumbly executable in its program folder)
 set -u
-# A session bus of our own, with the accessibility bus on it.
-if [ -z "${SUMBLY_E2E_BUS:-}" ]; then
-    exec env SUMBLY_E2E_BUS=1 dbus-run-session -- "$0" "$@"
-fi
 . "$(dirname "$0")/xsession.sh"
-[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
-READER="$(dirname "$0")/screen_reader.py"
-for tool in Xvfb openbox xdotool xprop xwininfo /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || e2e_fail "python3-pyatspi is missing"
-trap 'stop_all; [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null; [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null' EXIT
+private_bus "$@"
+[ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
+need_tools openbox xprop xwininfo dbus-send /usr/libexec/at-spi-bus-launcher pyatspi
 
-fail() {
-    if [ -s "$WORK_DIR/program.log" ]; then
-        echo "--- program output:" >&2
-        tail -n 20 "$WORK_DIR/program.log" >&2
-    fi
-    e2e_fail "$*"
-}
-
-# What a screen reader reads in a window: "role<TAB>name" lines.
-read_window() { /usr/bin/python3 "$READER" "$1" 2>/dev/null; }
-
-# Waits until a test holds, up to ten seconds.
-wait_until() {
-    for _ in $(seq 1 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-hex() { printf '0x%x' "$1"; }
-transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(hex "$2")\$"; }
 modal() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MODAL; }
-active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -q "# $(hex "$1")\$"; }
-# Whether window $1 lies above window $2 as the window manager stacks them.
-is_above() {
-    local list
-    list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g')
-    [[ " $list " == *" $(hex "$2") "*" $(hex "$1") "* ]]
-}
-# A window's place and size on the screen: "X Y WIDTH HEIGHT".
-placement() {
-    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
-}
-placed_at() { [ "$(placement "$1")" = "$2" ]; }
 
 # Destroys a window of the program as a tool that kills windows does.
 DESTROYED=()
@@ -65,22 +22,11 @@ destroy_window() {
     DESTROYED+=("$1")
 }
 
-# Waits for a message box that reads MESSAGE; prints its id.
-message_reads() { read_window Sumbly | grep -qF -- "$MESSAGE"; }
-expect_message() {
-    local box
-    box=$(wait_new_window "$@") || fail "no message box: wanted '$MESSAGE'"
-    wait_until message_reads || fail "the message box does not read '$MESSAGE'"
-    echo "$box"
-}
-
 # The tips bag opens from the menu and closes: the menu takes clicks.
 menu_still_works() {
     local tips
-    click_at "$MAIN" 376 452 # the tips bag's crown
-    tips=$(wait_window 792x573) || fail "the menu did not open the tips bag $1"
-    click_at "$tips" 704 520 # 谢谢，再见
-    wait_closed "$tips" || fail "the tips window did not close $1"
+    tips=$(open_tips_bag "$MAIN") || fail "the menu did not open the tips bag $1"
+    tips_close "$tips"
 }
 
 exam_started() { read_window 考场 | grep -qE $'\t[0-9]+ [-+×÷] [0-9]+=$'; }
@@ -93,17 +39,8 @@ countdown_moved() { [ "$(countdown)" != "$COUNTDOWN" ]; }
 
 copy_program_folder "$1"
 start_x
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-BUS_PID=$!
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-openbox --sm-disable >"$WORK_DIR/openbox.log" 2>&1 &
-WM_PID=$!
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in 1 2 3; do wait_until wm_ready && break; done
-wm_ready || {
-    cat "$WORK_DIR/openbox.log" >&2
-    e2e_fail "openbox did not start"
-}
+start_accessibility_bus
+start_openbox
 
 # The X errors that the program meets are logged.
 export QT_LOGGING_RULES="qt.qpa.xcb.debug=true"
@@ -122,16 +59,14 @@ echo "ok: the exam window destroyed before an exam closes"
 # ---- the exam window during an exam: refused, back, and still working ----
 click_at "$MAIN" 552 260
 EXAM=$(wait_new_window "$MAIN") || fail "the exam window did not open again"
+wait_settled "$EXAM" || fail "the exam window did not settle in the middle of the screen"
 click_at "$EXAM" 534 380 # 设置: ten questions, ten minutes
 click_at "$EXAM" 749 352 # 考试
 wait_until exam_started || fail "the exam did not start"
 wait_until active_is "$EXAM" || fail "the exam window is not active"
 PLACE=$(placement "$EXAM")
 destroy_window "$EXAM"
-MESSAGE="考试进行中，请先交卷！"
-BOX=$(expect_message "$MAIN") || exit 1
-xdotool key Return
-wait_closed "$BOX" || fail "the refusal did not close"
+expect_message "考试进行中，请先交卷！" "$MAIN"
 BACK=$(wait_new_window "$MAIN") || fail "the exam window did not come back"
 wait_until placed_at "$BACK" "$PLACE" || fail "the exam window came back at $(placement "$BACK"), not $PLACE"
 wait_until transient_for "$BACK" "$MAIN" || fail "the exam window came back without its owner"
@@ -145,10 +80,7 @@ click_at "$BACK" 180 517 # the name box of page 1
 xdotool type --delay 30 "Ming"
 xdotool key Tab
 click_at "$BACK" 749 288 # 交卷
-MESSAGE="请单击{判卷}"
-BOX=$(expect_message "$MAIN" "$BACK") || exit 1
-xdotool key Return
-wait_closed "$BOX" || fail "the marking message did not close"
+expect_message "请单击{判卷}" "$MAIN" "$BACK"
 click_at "$BACK" 749 540 # 退出
 wait_closed "$BACK" || fail "the exam window did not leave after the hand-in"
 menu_still_works "after the exam window came back"
@@ -156,8 +88,7 @@ echo "ok: the exam window that came back hands in and leaves"
 
 # ---- a message box: it ends as its OK button would ------------------------
 click_at "$MAIN" 200 260 # the competition's crown
-MESSAGE="你有十分钟时间竞赛！"
-BOX=$(expect_message "$MAIN") || exit 1
+wait_message_reading "你有十分钟时间竞赛！" "$MAIN"
 destroy_window "$BOX"
 DRILL=$(wait_window 792x573) || fail "the competition did not go on after its message box was destroyed"
 echo "ok: a destroyed message box ends as its OK button would"

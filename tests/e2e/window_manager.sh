@@ -9,11 +9,9 @@
 # SUMBLY_SCREENSHOTS=DIR keeps screenshots of the steps in DIR.
 set -u
 . "$(dirname "$0")/xsession.sh"
-[ -x "${1:-}" ] || e2e_fail "usage: $0 PROGRAM"
-for tool in Xvfb openbox xdotool xprop xwd md5sum; do
-    command -v "$tool" >/dev/null || e2e_fail "$tool is missing"
-done
-trap 'stop_all; [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null' EXIT
+[ -x "${1:-}" ] || fail "usage: $0 PROGRAM"
+need_tools openbox xprop xwininfo xwd md5sum
+SHOT_PREFIX=wm-
 
 FAILURES=0
 # Notes a failed check and goes on, so one run tells every fault.
@@ -26,35 +24,10 @@ check() {
         echo "FAILED: $what" >&2
         FAILURES=$((FAILURES + 1))
         shot "failed-$FAILURES"
+        # The rest only tells what else fails: short waits end it well
+        # within ctest's time limit.
+        E2E_LIMIT=10
     fi
-}
-
-shot() {
-    if [ -n "${SUMBLY_SCREENSHOTS:-}" ] && command -v import >/dev/null; then
-        mkdir -p "$SUMBLY_SCREENSHOTS"
-        import -display "$DISPLAY" -window root "$SUMBLY_SCREENSHOTS/wm-$1.png" 2>/dev/null
-    fi
-}
-
-hex() { printf '0x%x' "$1"; }
-
-# The program's windows, bottom to top, as the window manager stacks them.
-stacking() {
-    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g'
-}
-
-# Whether window $1 lies above window $2.
-is_above() {
-    local a b list i=0 pa=-1 pb=-1 id
-    a=$(hex "$1")
-    b=$(hex "$2")
-    list=$(stacking)
-    for id in $list; do
-        [ "$id" = "$a" ] && pa=$i
-        [ "$id" = "$b" ] && pb=$i
-        i=$((i + 1))
-    done
-    [ "$pa" -ge 0 ] && [ "$pb" -ge 0 ] && [ "$pa" -gt "$pb" ]
 }
 
 net_state() { xprop -id "$1" _NET_WM_STATE 2>/dev/null; }
@@ -62,67 +35,36 @@ on_top() { net_state "$1" | grep -q _NET_WM_STATE_ABOVE; }
 not_on_top() { ! on_top "$1"; }
 iconic() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 normal() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
-transient_for() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $(hex "$2")\$"; }
-active_is() { xprop -root _NET_ACTIVE_WINDOW | grep -q "# $(hex "$1")\$"; }
-# Whether a window with its frame lies in the middle of the screen, to the pixel.
-centred_with_frame() {
-    local info x y w h l r t b sw sh
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-    w=$(awk '/Width:/ {print $2}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    read -r sw sh < <(xdotool getdisplaygeometry)
-    local dx=$((2 * (x - l) + w + l + r - sw)) dy=$((2 * (y - t) + h + t + b - sh))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ]
-}
+
 # Whether a window with its frame has the given size.
 outer_size_is() {
-    local info w h l r t b
-    info=$(xwininfo -id "$1")
-    w=$(awk '/Width:/ {print $2}' <<<"$info")
-    h=$(awk '/Height:/ {print $2}' <<<"$info")
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    [ $((w + l + r)) = "$2" ] && [ $((h + t + b)) = "$3" ]
+    local x y w h l r t b
+    read -r x y w h < <(placement "$1")
+    read -r l r t b < <(frame_extents "$1")
+    [ -n "$b" ] && [ $((w + l + r)) = "$2" ] && [ $((h + t + b)) = "$3" ]
 }
-shows() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null | grep -qx "$1"; }
 main_is_same() { [ "$(wait_window 792x545)" = "$MAIN" ]; }
 
-# Waits until a test on the window holds, up to three seconds.
-wait_until() {
-    for _ in $(seq 1 30); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
+# The dog runs: the main window shows three different pictures, which a
+# single repaint, of a button the pointer left, cannot give.
+declare -A PICTURES
+pictures_seen() {
+    PICTURES[$(xwd -silent -id "$MAIN" 2>/dev/null | md5sum)]=1
+    [ "${#PICTURES[@]}" -ge 3 ]
 }
-
-# The dog runs: the main window's picture changes within a second.
 dog_runs() {
-    local seen
-    seen=$(for _ in 1 2 3 4 5 6; do
-        xwd -silent -id "$MAIN" 2>/dev/null | md5sum
-        sleep 0.15
-    done | sort -u | wc -l)
-    [ "$seen" -gt 1 ]
+    PICTURES=()
+    wait_until pictures_seen
 }
 
 copy_program_folder "$1"
 start_x
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || e2e_fail "openbox did not start"
+start_openbox
 
 start_program
-MAIN=$(wait_window 792x545) || e2e_fail "no 792x545 main window"
-sleep 0.3
-check "the main window is not on top at start" not_on_top "$MAIN"
+MAIN=$(wait_window 792x545) || fail "no 792x545 main window"
 check "the main window opens centred" wait_until centred_with_frame "$MAIN"
+check "the main window is not on top at start" not_on_top "$MAIN"
 
 # The plus sign: on top, in place, without a new native window.
 click_at "$MAIN" 740 40
@@ -137,29 +79,26 @@ activity() {
     local name="$1" x="$2" y="$3" size="$4" close_x="$5" close_y="$6" win box
     click_at "$MAIN" "$x" "$y"
     if [ "$name" = competition ]; then
-        box=$(wait_new_window "$MAIN") || e2e_fail "no message box for the $name"
-        sleep 0.3
-        shot "$name-message"
+        box=$(wait_message "$MAIN") || exit 1
         check "the $name message box lies above the on-top main window" wait_until is_above "$box" "$MAIN"
         check "the $name message box belongs to the main window" wait_until transient_for "$box" "$MAIN"
-        xdotool key Return
-        wait_closed "$box" || e2e_fail "the $name message box did not close"
+        shot "$name-message"
+        close_box "$box"
     fi
     if [ "$size" = EXAM ]; then
-        win=$(wait_new_window "$MAIN") || e2e_fail "no $name window"
+        win=$(wait_new_window "$MAIN") || fail "no $name window"
     else
-        win=$(wait_window "$size") || e2e_fail "no $name window"
+        win=$(wait_window "$size") || fail "no $name window"
     fi
-    sleep 0.3
-    shot "$name"
     check "the $name window lies above the on-top main window" wait_until is_above "$win" "$MAIN"
     check "the $name window belongs to the main window (one task-bar entry)" wait_until transient_for "$win" "$MAIN"
     check "the $name window opens centred, frame and all" wait_until centred_with_frame "$win"
     if [ "$size" = EXAM ]; then
         check "the exam window is 800 x 600 with its frame" wait_until outer_size_is "$win" 800 600
     fi
+    shot "$name"
     click_at "$win" "$close_x" "$close_y"
-    wait_closed "$win" || e2e_fail "the $name window did not close"
+    wait_closed "$win" || fail "the $name window did not close"
     check "after the $name window the main window is on top again" wait_until on_top "$MAIN"
 }
 activity practice 376 108 792x573 664 500
@@ -168,36 +107,29 @@ activity exam 552 260 EXAM 749 540
 activity tips 376 452 792x573 704 520
 
 # The drill window put on top by its "▲": its message box lies above it.
-click_at "$MAIN" 376 108
-DRILL=$(wait_window 792x573) || e2e_fail "no practice window"
-sleep 0.3
+DRILL=$(open_practice "$MAIN") || fail "no practice window"
 click_at "$DRILL" 726 28 # "▲"
 check "the drill window's ▲ puts it on top" wait_until on_top "$DRILL"
 click_at "$DRILL" 320 500 # 查看, with nothing answered: a message
-BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message box in the drill window"
+BOX=$(wait_message "$MAIN" "$DRILL") || exit 1
 check "the message box lies above the on-top drill window" wait_until is_above "$BOX" "$DRILL"
 check "the message box belongs to the drill window" wait_until transient_for "$BOX" "$DRILL"
-xdotool key Return
-wait_closed "$BOX" || e2e_fail "the drill window's message box did not close"
+close_box "$BOX"
 check "after the message the drill window is on top again" wait_until on_top "$DRILL"
 click_at "$DRILL" 664 500 # 离开
-wait_closed "$DRILL" || e2e_fail "the practice window did not close"
+wait_closed "$DRILL" || fail "the practice window did not close"
 check "after the on-top drill window the main window is on top again" wait_until on_top "$MAIN"
 
 # A message box of the tips window lies above it and above the main window.
-click_at "$MAIN" 376 452
-TIPSWIN=$(wait_window 792x573) || e2e_fail "no tips window"
-sleep 0.3
+TIPSWIN=$(open_tips_bag "$MAIN") || fail "no tips window"
 click_at "$TIPSWIN" 576 520 # "技巧添加"
-click_at "$TIPSWIN" 380 384 # "保存技巧" with nothing typed
-BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || e2e_fail "no message box in the tips window"
-sleep 0.3
-shot tips-message
+tips_save "$TIPSWIN"        # with nothing typed
+BOX=$(wait_message "$MAIN" "$TIPSWIN") || exit 1
 check "the tips window's message box lies above the tips window" wait_until is_above "$BOX" "$TIPSWIN"
 check "the tips window's message box lies above the main window" wait_until is_above "$BOX" "$MAIN"
 check "the tips window's message box belongs to the tips window" wait_until transient_for "$BOX" "$TIPSWIN"
-xdotool key Return
-wait_closed "$BOX" || e2e_fail "the tips message box did not close"
+shot tips-message
+close_box "$BOX"
 click_at "$TIPSWIN" 604 384 # "返回查看"
 
 # "―" of the tips window minimises the whole program; activating the main
@@ -211,8 +143,7 @@ check "restoring brings back the main window" wait_until normal "$MAIN"
 check "restoring brings back the tips window" wait_until normal "$TIPSWIN"
 check "the tips window lies above the main window after restoring" wait_until is_above "$TIPSWIN" "$MAIN"
 shot restored
-click_at "$TIPSWIN" 704 520 # "谢谢，再见"
-wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
+tips_close "$TIPSWIN"
 check "after minimising the main window is on top again" wait_until on_top "$MAIN"
 
 # Alt+F4, the desktop's own close, keeps each window's rules. A drill window
@@ -220,49 +151,33 @@ check "after minimising the main window is on top again" wait_until on_top "$MAI
 # records stay as they were saved.
 FOLDER="$WORK_DIR/sumbly"
 rm -f "$FOLDER"/Lxdui/* "$FOLDER"/Lxcuo/*
-click_at "$MAIN" 376 108
-DRILL=$(wait_window 792x573) || e2e_fail "no practice window"
-sleep 0.3
-click_at "$DRILL" 144 500 # 开始
-click_at "$DRILL" 656 255 # into the answer box
-xdotool type --delay 40 "7"
-xdotool key Return
-click_at "$DRILL" 496 500 # 保存
-BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message after the save"
-xdotool key Return
-wait_closed "$BOX" || e2e_fail "the save's message box did not close"
+DRILL=$(open_practice "$MAIN") || fail "no practice window"
+drill_start "$DRILL"
+drill_answer "$DRILL" 7
+drill_save "$DRILL"
+close_message "$MAIN" "$DRILL"
 RECORDS=$(cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt 2>/dev/null | od -An -tx1)
-[ -n "$RECORDS" ] || e2e_fail "the practice saved no answer line"
+[ -n "$RECORDS" ] || fail "the practice saved no answer line"
 xdotool windowactivate --sync "$DRILL" 2>/dev/null
 xdotool key alt+F4
-wait_closed "$DRILL" || e2e_fail "Alt+F4 did not close the practice window"
-click_at "$MAIN" 376 108
-DRILL=$(wait_window 792x573) || e2e_fail "no second practice window"
-sleep 0.3
-click_at "$DRILL" 496 500 # 保存, with nothing answered in this window
-BOX=$(wait_new_window "$MAIN" "$DRILL") || e2e_fail "no message after the second save"
-xdotool key Return
-wait_closed "$BOX" || e2e_fail "the second save's message box did not close"
+wait_closed "$DRILL" || fail "Alt+F4 did not close the practice window"
+DRILL=$(open_practice "$MAIN") || fail "no second practice window"
+drill_save "$DRILL" # with nothing answered in this window
+close_message "$MAIN" "$DRILL"
 check "a drill closed by Alt+F4 leaves nothing for the next window to save" \
     test "$(cat "$FOLDER"/Lxdui/*.txt "$FOLDER"/Lxcuo/*.txt 2>/dev/null | od -An -tx1)" = "$RECORDS"
 click_at "$DRILL" 664 500 # 离开
-wait_closed "$DRILL" || e2e_fail "the practice window did not close"
+wait_closed "$DRILL" || fail "the practice window did not close"
 
 # The tips window refuses Alt+F4 while a tip is being typed, as its leave does.
-click_at "$MAIN" 376 452
-TIPSWIN=$(wait_window 792x573) || e2e_fail "no tips window"
-sleep 0.3
-click_at "$TIPSWIN" 576 520 # "技巧添加"
-click_at "$TIPSWIN" 400 200 # into the input
-xdotool type --delay 40 "abc"
+TIPSWIN=$(open_tips_bag "$MAIN") || fail "no tips window"
+tips_type "$TIPSWIN" abc
+wait_until active_is "$TIPSWIN" || fail "the tips window is not active"
 xdotool key alt+F4
-BOX=$(wait_new_window "$MAIN" "$TIPSWIN") || e2e_fail "Alt+F4 on the tips window gave no message"
-xdotool key Return
-wait_closed "$BOX" || e2e_fail "the tips window's refusal did not close"
+BOX=$(wait_message "$MAIN" "$TIPSWIN") || fail "Alt+F4 on the tips window gave no message"
+close_box "$BOX"
 check "Alt+F4 leaves the tips window open while a tip is being typed" shows "$TIPSWIN"
-click_at "$TIPSWIN" 604 384 # "返回查看"
-click_at "$TIPSWIN" 704 520 # "谢谢，再见"
-wait_closed "$TIPSWIN" || e2e_fail "the tips window did not close"
+tips_leave "$TIPSWIN"
 
 # The minus sign of the main window, then back from the task bar.
 click_at "$MAIN" 740 104
@@ -278,6 +193,6 @@ click_at "$MAIN" 740 40
 check "a second click takes the main window off the top" wait_until not_on_top "$MAIN"
 check "the main window still keeps its native window" main_is_same
 
-leave_program "$MAIN" || e2e_fail "$LEAVE_PROBLEM"
-[ "$FAILURES" -eq 0 ] || e2e_fail "$FAILURES checks failed"
+leave_program "$MAIN"
+[ "$FAILURES" -eq 0 ] || fail "$FAILURES checks failed"
 echo "window manager: ok"

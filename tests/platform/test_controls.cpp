@@ -284,7 +284,8 @@ void ExpectFirstLineTaken(const QList<Route> &routes)
     auto *edit = new TEdit(&window);
     edit->setGeometry(0, 0, 300, 30);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Under a real X server on a busy machine the window may take a while.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
     QString seen; // what the key filter saw that types something
     edit->OnKeyPress = [&](QObject *, QChar &key) {
         if (key.isPrint())
