@@ -69,7 +69,7 @@ double Mismatch(const QImage &window, QPoint at, const QImage &picture, QRect pa
             const QRgb got = window.pixel(device);
             const int off = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
                                       std::abs(qBlue(got) - qBlue(want))});
-            if (off > 40)
+            if (off > 24)
                 ++differing;
         }
     }
@@ -90,7 +90,7 @@ double LeastMismatchWithin(const QImage &window, const QRect &area, const QImage
 
 // Visibly other pixels: a picture stretched from its logical size differs
 // along every edge; one drawn at the device's pixels only by rounding.
-constexpr double MostMismatch = 0.01;
+constexpr double MostMismatch = 0.005;
 
 class RatioTwo : public ::testing::Test {
 protected:
