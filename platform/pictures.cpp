@@ -6,7 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -14,7 +14,6 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QThreadPool>
@@ -67,50 +66,18 @@ QSize devicePixels(const QSize &size, qreal ratio)
 
 // The build draws the windows' backgrounds from their SVGs at their sizes, at
 // one and two device pixels a pixel: ":/prerendered/NAME-WxH@Nx.png" for
-// ":/pictures/NAME.svg".
-struct Prerendered {
-    QString file;
-    int scale;
-};
-
-const QHash<QString, QList<Prerendered>> &prerenderedPictures()
-{
-    static const QHash<QString, QList<Prerendered>> table = [] {
-        QHash<QString, QList<Prerendered>> found;
-        const QDir folder(QStringLiteral(":/prerendered"));
-        static const QRegularExpression name(QStringLiteral(R"(^(.+-\d+x\d+)@(\d+)x\.png$)"));
-        for (const QString &file : folder.entryList(QDir::Files)) {
-            const QRegularExpressionMatch match = name.match(file);
-            if (match.hasMatch())
-                found[match.captured(1)].append({folder.filePath(file), match.captured(2).toInt()});
-        }
-        for (QList<Prerendered> &scales : found)
-            std::sort(scales.begin(), scales.end(),
-                      [](const Prerendered &a, const Prerendered &b) { return a.scale < b.scale; });
-        return found;
-    }();
-    return table;
-}
-
-// A prerendered bitmap of the picture: the one of the very pixels asked for,
-// else the smallest larger one, scaled down; none when none is as large.
+// ":/pictures/NAME.svg". One of the very pixels asked for is taken; other
+// ratios render the SVG, which takes less than scaling a larger one down.
 QImage prerenderedImage(const QString &path, const QSize &size, const QSize &pixels)
 {
-    if (!isSvg(path))
+    if (!isSvg(path) || pixels.width() % size.width() != 0 || pixels != size * (pixels.width() / size.width()))
         return {};
-    const QString name =
-        QStringLiteral("%1-%2x%3").arg(QFileInfo(path).completeBaseName()).arg(size.width()).arg(size.height());
-    const auto found = prerenderedPictures().constFind(name);
-    if (found == prerenderedPictures().constEnd())
-        return {};
-    for (const Prerendered &bitmap : *found) {
-        const QSize bitmapPixels = size * bitmap.scale;
-        if (bitmapPixels == pixels)
-            return QImage(bitmap.file);
-        if (bitmapPixels.width() >= pixels.width() && bitmapPixels.height() >= pixels.height())
-            return QImage(bitmap.file).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    return {};
+    const QString file = QStringLiteral(":/prerendered/%1-%2x%3@%4x.png")
+                             .arg(QFileInfo(path).completeBaseName())
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(pixels.width() / size.width());
+    return QFile::exists(file) ? QImage(file) : QImage();
 }
 
 } // namespace
