@@ -166,8 +166,8 @@ void PreparePictures(const QList<PictureUse> &uses, qreal ratio, const std::func
     Preparing &p = Preparing::preparing();
     for (const PictureUse &use : uses) {
         const QString key = pictureKey(use.path, use.size, ratio);
-        QPixmap ready;
-        if (QPixmapCache::find(key, &ready))
+        QPixmap cached;
+        if (QPixmapCache::find(key, &cached))
             continue;
         const QMutexLocker locked(&p.lock);
         if (p.pictures.contains(key))
