@@ -65,14 +65,14 @@ QSize devicePixels(const QSize &size, qreal ratio)
 }
 
 // The build draws the windows' backgrounds from their SVGs at their sizes, at
-// one and two device pixels a pixel: ":/prerendered/NAME-WxH@Nx.png" for
+// one and two device pixels a pixel: ":/prerendered/NAME-WxH@Nx.ppm" for
 // ":/pictures/NAME.svg". One of the very pixels asked for is taken; other
 // ratios render the SVG, which takes less than scaling a larger one down.
 QImage prerenderedImage(const QString &path, const QSize &size, const QSize &pixels)
 {
     if (!isSvg(path) || pixels.width() % size.width() != 0 || pixels != size * (pixels.width() / size.width()))
         return {};
-    const QString file = QStringLiteral(":/prerendered/%1-%2x%3@%4x.png")
+    const QString file = QStringLiteral(":/prerendered/%1-%2x%3@%4x.ppm")
                              .arg(QFileInfo(path).completeBaseName())
                              .arg(size.width())
                              .arg(size.height())
