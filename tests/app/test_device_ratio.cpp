@@ -1,7 +1,7 @@
-// The windows on a screen of device pixel ratio 2 (run with
-// QT_SCALE_FACTOR=2): each picture is drawn from its SVG at twice its
-// pixels, as crisp as the text beside it, not stretched from a picture of
-// its logical size.
+// The windows on screens of device pixel ratio 2: each picture is drawn from
+// its SVG at twice its pixels, as crisp as the text beside it, not stretched
+// from a picture of its logical size. RatioTwo runs with QT_SCALE_FACTOR=2;
+// TwoScreens on two screens of ratios 1 and 2 (two_screens.json).
 #include "app/belvani.h"
 #include "drills/lianxi.h"
 #include "exam/kaochang.h"
@@ -9,10 +9,12 @@
 #include "tips/jiqiao.h"
 #include "ui_jiqiao.h"
 #include "ui_kaochang.h"
+#include "ui_lianxi.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +26,13 @@ namespace {
 
 constexpr int Ratio = 2;
 
-// A picture drawn from its SVG of the sources, by itself, at Ratio times a
-// size.
-QImage DrawnAtRatio(const QString &name, const QSize &size)
+// A picture drawn from its SVG of the sources, by itself, at a ratio times
+// a size.
+QImage DrawnAtRatio(const QString &name, const QSize &size, int ratio = Ratio)
 {
     QSvgRenderer renderer(QStringLiteral(SUMBLY_PICTURES_DIR "/") + name);
     EXPECT_TRUE(renderer.isValid()) << name.toStdString();
-    QImage image(size * Ratio, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -39,10 +41,10 @@ QImage DrawnAtRatio(const QString &name, const QSize &size)
 }
 
 // A window as it is drawn, in device pixels.
-QImage Drawn(QWidget *window)
+QImage Drawn(QWidget *window, int ratio = Ratio)
 {
     const QPixmap grabbed = window->grab();
-    EXPECT_EQ(grabbed.devicePixelRatio(), Ratio);
+    EXPECT_EQ(grabbed.devicePixelRatio(), ratio);
     return grabbed.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -92,11 +94,11 @@ double LeastMismatchWithin(const QImage &window, const QRect &area, const QImage
 // along every edge; one drawn at the device's pixels only by rounding.
 constexpr double MostMismatch = 0.005;
 
-class RatioTwo : public ::testing::Test {
+// The program's folder with a tips file, and the main window.
+class DeviceRatio : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(qApp->devicePixelRatio(), Ratio) << "run with QT_SCALE_FACTOR=2";
         scope.env().folder = folder.path();
         QDir(folder.path()).mkdir(QStringLiteral("database"));
         QFile tips(folder.filePath(QStringLiteral("database/yd.qorv")));
@@ -116,6 +118,27 @@ protected:
 
     FakeEnvironmentScope scope;
     QTemporaryDir folder;
+};
+
+class RatioTwo : public DeviceRatio {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(qApp->devicePixelRatio(), Ratio) << "run with QT_SCALE_FACTOR=2";
+        DeviceRatio::SetUp();
+    }
+};
+
+class TwoScreens : public DeviceRatio {
+protected:
+    void SetUp() override
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        ASSERT_EQ(screens.size(), 2) << "run on two_screens.json";
+        ASSERT_EQ(screens[0]->devicePixelRatio(), 1);
+        ASSERT_EQ(screens[1]->devicePixelRatio(), Ratio);
+        DeviceRatio::SetUp();
+    }
 };
 
 } // namespace
@@ -171,4 +194,28 @@ TEST_F(RatioTwo, TheTipsGlyphsAreDrawnAtTheDevicePixels)
         EXPECT_LT(LeastMismatchWithin(window, area, glyph), MostMismatch) << button->objectName().toStdString();
     }
     delete std::exchange(Form3, nullptr);
+}
+
+TEST_F(TwoScreens, AWindowMovedToAScreenOfRatioTwoDrawsItsPicturesAndCursorAnew)
+{
+    Application->CreateForm(Form2);
+    ShowDrawn(Form2);
+    ASSERT_EQ(Form2->screen(), QGuiApplication::screens()[0]);
+    const QRect track(QPoint(100, 72), QSize(260, 36));
+    EXPECT_LT(Mismatch(Drawn(Form2, 1), {0, 0}, DrawnAtRatio(QStringLiteral("drill-background.svg"), Form2->size(), 1),
+                       track),
+              MostMismatch);
+
+    QScreen *second = QGuiApplication::screens()[1];
+    Form2->move(second->geometry().topLeft() + QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form2->screen() == second; }));
+    const QRect pixels(track.topLeft() * Ratio, track.size() * Ratio);
+    EXPECT_LT(
+        Mismatch(Drawn(Form2), {0, 0}, DrawnAtRatio(QStringLiteral("drill-background.svg"), Form2->size()), pixels),
+        MostMismatch);
+    // The pencil over the answer box, at the screen's pixels and its own size.
+    const QPixmap pencil = Form2->ui()->Edit1->cursor().pixmap();
+    EXPECT_EQ(pencil.devicePixelRatio(), Ratio);
+    EXPECT_EQ(pencil.size(), QSize(32, 32) * Ratio);
+    delete std::exchange(Form2, nullptr);
 }
