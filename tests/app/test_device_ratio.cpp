@@ -1,7 +1,7 @@
 // The windows on screens of device pixel ratio 2: each picture is drawn from
 // its SVG at twice its pixels, as crisp as the text beside it, not stretched
 // from a picture of its logical size. RatioTwo runs with QT_SCALE_FACTOR=2;
-// TwoScreens on two screens of ratios 1 and 2 (two_screens.json).
+// Screens on two screens of ratios 1 and 2 (screens.json).
 #include "app/belvani.h"
 #include "drills/lianxi.h"
 #include "exam/kaochang.h"
@@ -129,15 +129,24 @@ protected:
     }
 };
 
-class TwoScreens : public DeviceRatio {
+class Screens : public DeviceRatio {
 protected:
     void SetUp() override
     {
-        const QList<QScreen *> screens = QGuiApplication::screens();
-        ASSERT_EQ(screens.size(), 2) << "run on two_screens.json";
-        ASSERT_EQ(screens[0]->devicePixelRatio(), 1);
-        ASSERT_EQ(screens[1]->devicePixelRatio(), Ratio);
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run on screens.json";
+        ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
         DeviceRatio::SetUp();
+    }
+
+    // The screen of a ratio; screens.json lays them side by side.
+    static QScreen *ScreenOfRatio(qreal ratio)
+    {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->devicePixelRatio() == ratio)
+                return screen;
+        }
+        ADD_FAILURE() << "no screen of ratio " << ratio;
+        return QGuiApplication::primaryScreen();
     }
 };
 
@@ -196,17 +205,17 @@ TEST_F(RatioTwo, TheTipsGlyphsAreDrawnAtTheDevicePixels)
     delete std::exchange(Form3, nullptr);
 }
 
-TEST_F(TwoScreens, AWindowMovedToAScreenOfRatioTwoDrawsItsPicturesAndCursorAnew)
+TEST_F(Screens, AWindowMovedToAScreenOfRatioTwoDrawsItsPicturesAndCursorAnew)
 {
     Application->CreateForm(Form2);
     ShowDrawn(Form2);
-    ASSERT_EQ(Form2->screen(), QGuiApplication::screens()[0]);
+    ASSERT_EQ(Form2->screen(), ScreenOfRatio(1));
     const QRect track(QPoint(100, 72), QSize(260, 36));
     EXPECT_LT(Mismatch(Drawn(Form2, 1), {0, 0}, DrawnAtRatio(QStringLiteral("drill-background.svg"), Form2->size(), 1),
                        track),
               MostMismatch);
 
-    QScreen *second = QGuiApplication::screens()[1];
+    QScreen *second = ScreenOfRatio(Ratio);
     Form2->move(second->geometry().topLeft() + QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form2->screen() == second; }));
     const QRect pixels(track.topLeft() * Ratio, track.size() * Ratio);
