@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
         qputenv("QT_NO_GLIB", "1");
     TApplication app(argc, argv);
     // The menu's pictures are rendered on another thread while it is built.
-    PreparePictures(TForm1::Pictures(), QGuiApplication::primaryScreen()->devicePixelRatio());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        PreparePictures(TForm1::Pictures(), screen->devicePixelRatio());
     Application->Initialize();
     Application->setTitle(QStringLiteral("Sumbly"));
     Application->CreateForm(Form1);

@@ -106,9 +106,10 @@ constexpr QRect SlotMarkPlace(200, 0, 25, 25);
 
 QList<PictureUse> TForm4::Pictures()
 {
-    QList<PictureUse> uses = FormPictures();
+    const QList<PictureUse> form = FormPictures();
+    QList<PictureUse> uses = form;
     // The marks take the pictures of the two sample marks, at their own size.
-    for (const PictureUse &use : FormPictures()) {
+    for (const PictureUse &use : form) {
         if (use.component == QLatin1String("Image101") || use.component == QLatin1String("Image102"))
             uses.append({QStringLiteral("SlotMark"), use.path, SlotMarkPlace.size()});
     }
