@@ -55,10 +55,32 @@ void TForm1::FormCreate(QObject *)
     OnTop = false;
     DragAreaHeight = ui_->Image2->height();
     DragAreaWidth = ui_->Image2->width();
-    SetTableCursor(1, LoadCursorResource(QStringLiteral("ZUK")));
+    SetTableCursor(1, QStringLiteral("ZUK"));
     for (TSpeedButton *button :
          {ui_->SpeedButton1, ui_->SpeedButton2, ui_->SpeedButton3, ui_->SpeedButton4, ui_->SpeedButton5})
         button->setCursorIndex(1);
+}
+
+namespace {
+
+// The pictures of the windows that the crowns open.
+QList<PictureUse> ActivityPictures()
+{
+    return TForm2::Pictures() + TForm4::Pictures() + TForm3::Pictures();
+}
+
+} // namespace
+
+void TForm1::FirstFrameDrawn()
+{
+    PreparePictures(ActivityPictures(), PictureRatio(this));
+    PrepareProgramSounds(QStringLiteral("Sound"));
+    SetProgramIcon(QStringLiteral(":/pictures/icon.svg"));
+}
+
+void TForm1::RatioChanged(qreal ratio)
+{
+    PreparePictures(Pictures() + ActivityPictures(), ratio);
 }
 
 // Leave.

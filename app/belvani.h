@@ -16,6 +16,8 @@ public:
     ~TForm1() override;
 
     Ui::TForm1 *ui() const { return ui_.get(); }
+    // The pictures the window draws, to be rendered ahead of its opening.
+    static QList<platform::PictureUse> Pictures();
     platform::TTimer *Timer1 = nullptr;
 
     int FrameStep = 0;
@@ -39,6 +41,13 @@ public:
     void Image1MouseDown(QObject *Sender, platform::TMouseButton Button, platform::TShiftState Shift, int X, int Y);
 
     platform::AnimationFrames frames() const;
+
+protected:
+    // What the crowns open is made ready once the menu is on the screen, so
+    // that no click waits for it: the windows' pictures, the sounds and the
+    // window icon.
+    void FirstFrameDrawn() override;
+    void RatioChanged(qreal ratio) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;

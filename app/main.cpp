@@ -1,8 +1,7 @@
 #include "app/belvani.h"
 #include "platform/controls.h"
 
-#include <QIcon>
-#include <QTimer>
+#include <QScreen>
 
 using namespace platform;
 
@@ -16,11 +15,11 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     TApplication app(argc, argv);
-    PreloadPicture(QStringLiteral(":/pictures/background.png"));
+    // The menu's pictures are rendered on another thread while it is built.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        PreparePictures(TForm1::Pictures(), screen->devicePixelRatio());
     Application->Initialize();
     Application->setTitle(QStringLiteral("Sumbly"));
     Application->CreateForm(Form1);
-    // The icon is drawn once the menu is on the screen.
-    QTimer::singleShot(300, [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.svg"))); });
     return Application->Run();
 }

@@ -20,6 +20,8 @@ public:
     ~TForm2() override;
 
     Ui::TForm2 *ui() const { return ui_.get(); }
+    // The pictures the window draws, to be rendered ahead of its opening.
+    static QList<platform::PictureUse> Pictures();
     platform::TTimer *Timer1 = nullptr;
     platform::TTimer *Timer2 = nullptr;
 

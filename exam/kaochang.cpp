@@ -97,6 +97,25 @@ TForm4::~TForm4()
         Form4 = nullptr;
 }
 
+namespace {
+
+// A slot's mark beside its answer box.
+constexpr QRect SlotMarkPlace(200, 0, 25, 25);
+
+} // namespace
+
+QList<PictureUse> TForm4::Pictures()
+{
+    const QList<PictureUse> form = FormPictures();
+    QList<PictureUse> uses = form;
+    // The marks take the pictures of the two sample marks, at their own size.
+    for (const PictureUse &use : form) {
+        if (use.component == QLatin1String("Image101") || use.component == QLatin1String("Image102"))
+            uses.append({QStringLiteral("SlotMark"), use.path, SlotMarkPlace.size()});
+    }
+    return uses;
+}
+
 void TForm4::buildSlots(TPanel *page, int firstSlot)
 {
     QWidget *previous = nullptr;
@@ -120,7 +139,7 @@ void TForm4::buildSlots(TPanel *page, int firstSlot)
 
         auto *mark = new TImage(panel);
         mark->setObjectName(QStringLiteral("Image%1").arg(markNumber(slot)));
-        mark->setGeometry(200, 0, 25, 25);
+        mark->setGeometry(SlotMarkPlace);
         mark->setStretch(true);
         mark->setVisible(false);
 

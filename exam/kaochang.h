@@ -21,6 +21,8 @@ public:
     ~TForm4() override;
 
     Ui::TForm4 *ui() const { return ui_.get(); }
+    // The pictures the window draws, to be rendered ahead of its opening.
+    static QList<platform::PictureUse> Pictures();
     platform::TTimer *Timer1 = nullptr;
     platform::TTimer *Timer2 = nullptr;
     platform::TTimer *Timer3 = nullptr;
@@ -54,6 +56,8 @@ public:
     platform::AnimationFrames frames() const;
 
 private:
+    // The pictures of the form itself, made by the build.
+    static QList<platform::PictureUse> FormPictures();
     // The frames as the runner moves them: Image103, whose column counts,
     // to Image108; the frame cycle takes them the other way round.
     platform::AnimationFrames runnerFrames() const;

@@ -216,4 +216,11 @@ void PlayProgramSound(const QString &relativePath)
     Application->environment().playSound(Application->programPath(relativePath));
 }
 
+void PrepareProgramSounds(const QString &relativeFolder)
+{
+    if (Application->programFolder().isEmpty())
+        return;
+    Application->environment().prepareSounds(Application->programPath(relativeFolder));
+}
+
 } // namespace platform

@@ -87,6 +87,9 @@ void Randomize();
 // Plays a sound of the program folder ("Sound\dui.wav") and returns at once;
 // without a program folder, nothing.
 void PlayProgramSound(const QString &relativePath);
+// Makes the sounds of a folder of the program folder ready to start at once,
+// in the background; without a program folder, nothing.
+void PrepareProgramSounds(const QString &relativeFolder);
 
 // Runs an event handler if one is bound.
 template <class... Args, class... Params>

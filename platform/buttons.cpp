@@ -1,9 +1,12 @@
 #include "platform/buttons.h"
 
 #include "platform/cursors.h"
+#include "platform/pictures.h"
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace platform {
@@ -20,6 +23,30 @@ void TSpeedButton::setFontColor(const QColor &color)
     fontColor_ = color;
     SetTextColor(this, color);
     update();
+}
+
+void TSpeedButton::setGlyph(const QString &path)
+{
+    glyph_ = path;
+    glyphPixmap_ = QPixmap();
+    update();
+}
+
+QPixmap TSpeedButton::glyphPixmap(bool enabled)
+{
+    const qreal ratio = PictureRatio(this);
+    if (glyphPixmap_.isNull() || glyphGreyed_ == enabled || glyphPixmap_.devicePixelRatio() != ratio ||
+        glyphSize_ != iconSize()) {
+        glyphPixmap_ = PicturePixmap(glyph_, iconSize(), ratio);
+        glyphSize_ = iconSize();
+        glyphGreyed_ = !enabled;
+        if (!enabled && !glyphPixmap_.isNull()) {
+            QStyleOption option;
+            option.initFrom(this);
+            glyphPixmap_ = style()->generatedIconPixmap(QIcon::Disabled, glyphPixmap_, &option);
+        }
+    }
+    return glyphPixmap_;
 }
 
 void TSpeedButton::setCursorIndex(int index)
@@ -63,7 +90,7 @@ void TSpeedButton::paintEvent(QPaintEvent *)
         DrawBevel(painter, frame, !down, 1);
     }
     const QString caption = text();
-    const bool hasGlyph = !icon().isNull();
+    const bool hasGlyph = !glyph_.isEmpty();
     if (caption.isEmpty() && !hasGlyph)
         return;
 
@@ -107,10 +134,8 @@ void TSpeedButton::paintEvent(QPaintEvent *)
         glyphRect = QRect(QPoint(at.x() + (block.width() - glyph.width()) / 2, glyphY), glyph);
         textRect = QRect(at.x() + (block.width() - words.width()) / 2, textY, words.width() + 1, words.height());
     }
-    if (hasGlyph) {
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        painter.drawPixmap(glyphRect.topLeft(), icon().pixmap(glyph, devicePixelRatio(), mode));
-    }
+    if (hasGlyph)
+        painter.drawPixmap(QPointF(glyphRect.topLeft()), glyphPixmap(isEnabled()));
     if (!caption.isEmpty()) {
         constexpr int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
         if (isEnabled()) {

@@ -10,10 +10,12 @@ namespace platform {
 // through; a caption and an optional glyph; a thin frame while the pointer is
 // over it; never takes the focus. The glyph lies on the side of the caption
 // that the layout names; glyph and caption together are centred, or lie
-// margin pixels from that side.
+// margin pixels from that side. The glyph is a picture resource drawn at the
+// icon size, greyed while the button is disabled.
 class TSpeedButton : public QAbstractButton, public Placement<TSpeedButton>, public GraphicControl {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(QString glyph READ glyph WRITE setGlyph)
     Q_PROPERTY(Layout layout READ layout WRITE setLayout)
     Q_PROPERTY(int margin READ margin WRITE setMargin)
 
@@ -25,6 +27,8 @@ public:
 
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
+    QString glyph() const { return glyph_; }
+    void setGlyph(const QString &path);
     Layout layout() const { return layout_; }
     void setLayout(Layout layout);
     // -1 centres glyph and caption.
@@ -44,7 +48,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QPixmap glyphPixmap(bool enabled);
+
     QColor fontColor_;
+    QString glyph_;
+    // The glyph as last drawn, and whether greyed.
+    QPixmap glyphPixmap_;
+    QSize glyphSize_;
+    bool glyphGreyed_ = false;
     Layout layout_ = GlyphLeft;
     int margin_ = -1;
     bool hot_ = false;

@@ -1,46 +1,63 @@
 #include "platform/cursors.h"
 
+#include "platform/pictures.h"
+
 #include <QFile>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <QVariant>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
 
-QHash<int, QCursor> &table()
+// The table: the resource name at each index, and the cursors drawn from it
+// for each ratio.
+QHash<int, QString> &table()
 {
-    static QHash<int, QCursor> cursors;
+    static QHash<int, QString> names;
+    return names;
+}
+
+QHash<QString, QCursor> &drawn()
+{
+    static QHash<QString, QCursor> cursors;
     return cursors;
 }
 
+// The index a control's cursor was taken from.
+constexpr char CursorIndexProperty[] = "cursorIndex";
+
 } // namespace
 
-std::optional<QCursor> LoadCursorResource(const QString &name)
+std::optional<QCursor> LoadCursorResource(const QString &name, qreal ratio)
 {
     const QString path = QStringLiteral(":/cursors/%1.svg").arg(name);
-    QSvgRenderer renderer;
-    if (!QFile::exists(path) || !renderer.load(path)) {
+    if (!QFile::exists(path) || !QSvgRenderer(path).isValid()) {
         qWarning("Cursor %s cannot be loaded", qUtf8Printable(path));
         return std::nullopt;
     }
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    return QCursor(pixmap, 0, 0);
+    return QCursor(QPixmap::fromImage(RenderPicture(path, {32, 32}, ratio)), 0, 0);
 }
 
-void SetTableCursor(int index, std::optional<QCursor> cursor)
+bool SetTableCursor(int index, const QString &name)
 {
-    if (cursor)
-        table().insert(index, *cursor);
-    else
+    const std::optional<QCursor> cursor = LoadCursorResource(name);
+    if (!cursor) {
         table().remove(index);
+        return false;
+    }
+    table().insert(index, name);
+    drawn().insert(QStringLiteral("%1@1").arg(name), *cursor);
+    return true;
+}
+
+void ClearTableCursor(int index)
+{
+    table().remove(index);
 }
 
 bool HasTableCursor(int index)
@@ -50,15 +67,38 @@ bool HasTableCursor(int index)
 
 void SetControlCursor(QWidget *control, int index)
 {
+    control->setProperty(CursorIndexProperty, index);
     if (index == crHandPoint) {
         control->setCursor(Qt::PointingHandCursor);
         return;
     }
     const auto found = table().constFind(index);
-    if (found != table().constEnd())
-        control->setCursor(*found);
-    else
+    if (found == table().constEnd()) {
         control->unsetCursor();
+        return;
+    }
+    const qreal ratio = PictureRatio(control);
+    const QString key = QStringLiteral("%1@%2").arg(*found).arg(ratio, 0, 'g', 6);
+    auto cursor = drawn().constFind(key);
+    if (cursor == drawn().constEnd()) {
+        const std::optional<QCursor> loaded = LoadCursorResource(*found, ratio);
+        if (!loaded) {
+            control->unsetCursor();
+            return;
+        }
+        cursor = drawn().insert(key, *loaded);
+    }
+    control->setCursor(*cursor);
+}
+
+void RefreshControlCursors(QWidget *window)
+{
+    const QList<QWidget *> controls = window->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        const QVariant index = control->property(CursorIndexProperty);
+        if (index.isValid() && HasTableCursor(index.toInt()))
+            SetControlCursor(control, index.toInt());
+    }
 }
 
 } // namespace platform

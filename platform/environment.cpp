@@ -41,6 +41,11 @@ void Environment::playSound(const QString &path)
     SoundPlayer::instance().play(path);
 }
 
+void Environment::prepareSounds(const QString &folder)
+{
+    SoundPlayer::instance().prepare(folder);
+}
+
 std::uint64_t Environment::clockTicks()
 {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

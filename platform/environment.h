@@ -20,6 +20,9 @@ public:
     virtual void showError(const QString &caption, const QString &text);
     // Starts a WAV file and returns at once.
     virtual void playSound(const QString &path);
+    // Makes the WAV files of a folder ready to start at once, in the
+    // background; returns at once.
+    virtual void prepareSounds(const QString &folder);
     // A fine-grained clock, for seeding the random generator.
     virtual std::uint64_t clockTicks();
     virtual QDate today();

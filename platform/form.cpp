@@ -1,12 +1,14 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/cursors.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace platform {
@@ -176,6 +178,22 @@ void TForm::setVisible(bool visible)
         centre();
     }
     QWidget::setVisible(visible);
+}
+
+bool TForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint && !drawn_) {
+        // The frame goes to the screen right after its painting.
+        drawn_ = true;
+        ratio_ = devicePixelRatio();
+        QTimer::singleShot(0, this, [this] { FirstFrameDrawn(); });
+    } else if (event->type() == QEvent::ScreenChangeInternal && drawn_ && devicePixelRatio() != ratio_) {
+        // The pictures follow at their next painting; the cursors are set anew.
+        ratio_ = devicePixelRatio();
+        RefreshControlCursors(this);
+        RatioChanged(ratio_);
+    }
+    return QWidget::event(event);
 }
 
 void TForm::moveEvent(QMoveEvent *event)

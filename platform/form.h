@@ -55,10 +55,17 @@ protected:
     // leave, the desktop's close (Alt+F4) or the loss of its native window.
     virtual void FormClose(QObject *Sender) { Q_UNUSED(Sender); }
 
+    // Runs once, when the window's first frame has been drawn.
+    virtual void FirstFrameDrawn() {}
+    // Runs when the window moves to a screen of another device pixel ratio,
+    // once its cursors are drawn for that ratio.
+    virtual void RatioChanged(qreal ratio) { Q_UNUSED(ratio); }
+
     // Call after the layout is loaded: font sizes in forms are pixel heights,
     // and the tab order is the layout's order.
     void finishLayout();
 
+    bool event(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -74,6 +81,8 @@ private:
     bool lowered_ = false;
     bool placed_ = false;
     bool awaitingFrame_ = false;
+    bool drawn_ = false;
+    qreal ratio_ = 0;
     QSize outerSize_;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;

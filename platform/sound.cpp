@@ -2,10 +2,23 @@
 
 #include "platform/programfolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QThreadPool>
 
 namespace platform {
+
+namespace {
+
+QString modulePath()
+{
+    const QString folder = ExecutableFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/libsumbly_sound");
+}
+
+} // namespace
 
 SoundPlayer &SoundPlayer::instance()
 {
@@ -13,25 +26,68 @@ SoundPlayer &SoundPlayer::instance()
     return player;
 }
 
+bool SoundPlayer::loadModule(QString *error)
+{
+    const QString path = modulePath();
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the program's folder is unknown");
+        return false;
+    }
+    QLibrary module(path);
+    const bool loaded = module.load();
+    if (!loaded && error)
+        *error = module.errorString();
+    return loaded;
+}
+
+void SoundPlayer::resolve()
+{
+    if (loaded_)
+        return;
+    // The sound module lies beside the program; without it the program is silent.
+    loaded_ = true;
+    QString error;
+    if (!loadModule(&error)) {
+        qWarning("No sound: %s", qUtf8Printable(error));
+        return;
+    }
+    QLibrary module(modulePath());
+    playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
+    prepareFunction_ = reinterpret_cast<PrepareFunction>(module.resolve("sumbly_prepare_sounds"));
+    if (!playFunction_)
+        qWarning("No sound: %s", qUtf8Printable(module.errorString()));
+}
+
 void SoundPlayer::play(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    if (!loaded_) {
-        // The sound module lies beside the program; without it the program is silent.
-        loaded_ = true;
-        const QString folder = ExecutableFolder();
-        if (folder.isEmpty()) {
-            qWarning("No sound: the program's folder is unknown");
-        } else {
-            QLibrary module(folder + QStringLiteral("/libsumbly_sound"));
-            playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
-            if (!playFunction_)
-                qWarning("No sound: %s", qUtf8Printable(module.errorString()));
-        }
-    }
+    resolve();
     if (playFunction_)
         playFunction_(path);
+}
+
+void SoundPlayer::prepare(const QString &folder)
+{
+    QStringList sounds;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files))
+        sounds.append(dir.filePath(name));
+    // Loading the multimedia libraries takes a while: another thread waits
+    // for it, and this one opens the sounds when it is done.
+    QThreadPool::globalInstance()->start([sounds] {
+        loadModule();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [sounds] {
+                SoundPlayer &player = instance();
+                player.resolve();
+                if (player.prepareFunction_)
+                    player.prepareFunction_(sounds);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // Asynchronous WAV playback. One sound at a time: a new one stops the last.
 // A missing or unplayable file is passed over silently.
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -9,12 +10,22 @@ class SoundPlayer {
 public:
     static SoundPlayer &instance();
     void play(const QString &path);
+    // Loads the sound module on another thread, then opens the sound device
+    // and the WAV files of a folder on this one, so that the first sound
+    // costs no more than the others.
+    void prepare(const QString &folder);
     // Whether the sound module was found (known after the first sound).
     bool available() const { return playFunction_ != nullptr; }
 
 private:
     using PlayFunction = void (*)(const QString &);
+    using PrepareFunction = void (*)(const QStringList &);
+    // The module beside the program; tells whether it could be loaded.
+    static bool loadModule(QString *error = nullptr);
+    void resolve();
+
     PlayFunction playFunction_ = nullptr;
+    PrepareFunction prepareFunction_ = nullptr;
     bool loaded_ = false;
 };
 

@@ -20,6 +20,8 @@ public:
     ~TForm3() override;
 
     Ui::TForm3 *ui() const { return ui_.get(); }
+    // The pictures the window draws, to be rendered ahead of its opening.
+    static QList<platform::PictureUse> Pictures();
 
     void FormCreate(QObject *Sender) override;
     // Every close, by the leave or by the desktop, keeps the leave's rule.

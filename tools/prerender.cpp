@@ -1,5 +1,6 @@
-// Draws an SVG picture into a PNG of a given size, at build time, so the
-// program need not render it at start-up.
+// Draws an SVG picture into an opaque bitmap of a given size (PNG or PPM, by
+// the file's suffix), at build time, so the program need not render it at
+// start-up.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +10,7 @@
 int main(int argc, char *argv[])
 {
     if (argc != 5) {
-        std::fprintf(stderr, "usage: prerender IN.svg OUT.png WIDTH HEIGHT\n");
+        std::fprintf(stderr, "usage: prerender IN.svg OUT.ppm WIDTH HEIGHT\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -26,7 +27,7 @@ int main(int argc, char *argv[])
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     renderer.render(&painter);
     painter.end();
-    if (!image.convertToFormat(QImage::Format_RGB32).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
+    if (!image.convertToFormat(QImage::Format_RGB32).save(QString::fromLocal8Bit(argv[2]))) {
         std::fprintf(stderr, "prerender: cannot write %s\n", argv[2]);
         return 1;
     }

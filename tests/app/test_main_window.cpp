@@ -6,11 +6,14 @@
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
 #include "ui_jiqiao.h"
+#include "ui_kaochang.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QPixmapCache>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -454,6 +457,40 @@ TEST_F(MainWindow, ActivitiesPlayTheirSoundAndOpenTheirWindowModally)
         EXPECT_EQ(openActivityWindow(), nullptr) << name.toStdString();
         EXPECT_EQ(scope.env().events, expectedEvents) << name.toStdString();
     }
+}
+
+TEST_F(MainWindow, OnceDrawnItMakesReadyWhatTheCrownsOpen)
+{
+    QPixmapCache::clear();
+    QApplication::setWindowIcon(QIcon());
+    Form1->show();
+    // The icon is made last, after the windows' pictures, on the same thread.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 20000));
+    EXPECT_GE(QApplication::windowIcon().availableSizes().size(), 5);
+    EXPECT_EQ(scope.env().preparedSoundFolders, QStringList{path("Sound")});
+    EXPECT_TRUE(scope.env().sounds.isEmpty());
+
+    // Every picture each window can show, the hidden ones and the exam's
+    // marks too, is ready before the window opens: none is rendered then.
+    const int renderedBefore = PicturesRenderedOnDemand();
+    const auto drawEveryPicture = [](QWidget *window) {
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (qobject_cast<TImage *>(control) || qobject_cast<TSpeedButton *>(control))
+                control->grab();
+        }
+    };
+    Application->CreateForm(Form2);
+    drawEveryPicture(Form2);
+    delete std::exchange(Form2, nullptr);
+    Application->CreateForm(Form4);
+    Form4->SlotMarks[0]->setPicture(Form4->ui()->Image102->picture());
+    Form4->SlotMarks[1]->setPicture(Form4->ui()->Image101->picture());
+    drawEveryPicture(Form4);
+    delete std::exchange(Form4, nullptr);
+    Application->CreateForm(Form3);
+    drawEveryPicture(Form3);
+    delete std::exchange(Form3, nullptr);
+    EXPECT_EQ(PicturesRenderedOnDemand(), renderedBefore);
 }
 
 TEST_F(MainWindow, AWindowWhoseCreationFailsIsStillShown)

@@ -497,5 +497,5 @@ TEST(Picture, OneThatCannotBeLoadedDrawsNothingAndIsToldOnce)
     image.setPicture(QStringLiteral(":/pictures/dog1.svg"));
     image.grab();
     EXPECT_TRUE(log.logged().filter(QStringLiteral("dog1")).isEmpty());
-    EXPECT_FALSE(PicturePixmap(QStringLiteral(":/pictures/dog1.svg"), {41, 41}).isNull());
+    EXPECT_FALSE(PicturePixmap(QStringLiteral(":/pictures/dog1.svg"), {41, 41}, 1).isNull());
 }

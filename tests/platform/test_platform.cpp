@@ -474,7 +474,7 @@ TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
 TEST(CursorTable, IndexOneShowsTheLoadedCursorOrTheArrow)
 {
     QWidget control;
-    SetTableCursor(1, std::nullopt);
+    ClearTableCursor(1);
     SetControlCursor(&control, 1);
     EXPECT_FALSE(control.testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(control.cursor().shape(), Qt::ArrowCursor);
@@ -483,13 +483,22 @@ TEST(CursorTable, IndexOneShowsTheLoadedCursorOrTheArrow)
     ASSERT_TRUE(pencil.has_value());
     EXPECT_EQ(pencil->hotSpot(), QPoint(0, 0));
     EXPECT_EQ(pencil->pixmap().size(), QSize(32, 32));
-    SetTableCursor(1, pencil);
+    // On a screen of ratio 2 it has twice the pixels and the same size.
+    const auto sharp = LoadCursorResource(QStringLiteral("ZUK"), 2);
+    ASSERT_TRUE(sharp.has_value());
+    EXPECT_EQ(sharp->pixmap().size(), QSize(64, 64));
+    EXPECT_EQ(sharp->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+    EXPECT_EQ(sharp->hotSpot(), QPoint(0, 0));
+
+    EXPECT_TRUE(SetTableCursor(1, QStringLiteral("ZUK")));
     SetControlCursor(&control, 1);
     EXPECT_EQ(control.cursor().shape(), Qt::BitmapCursor);
 
     SetControlCursor(&control, crHandPoint);
     EXPECT_EQ(control.cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(LoadCursorResource(QStringLiteral("NOPE")).has_value());
+    EXPECT_FALSE(SetTableCursor(2, QStringLiteral("NOPE")));
+    EXPECT_FALSE(HasTableCursor(2));
 }
 
 namespace {
