@@ -17,8 +17,10 @@
 #     its resident memory with the window open; then WARM closes and reopens
 #     in the same process ("warm");
 #   - the exam hall goes on: 100 questions, range 10000, 综合, applied with
-#     a click (click to drawn); the paper sat (every slot answered "1") and
-#     handed in; the first marking (click to drawn), memory once marked;
+#     a click (click to drawn); the paper sat and handed in, every slot
+#     answered "1" (a number divided by itself comes out right, a few in a
+#     paper, the rest wrong: ticks and crosses); the first marking (click to
+#     drawn: the last drawing before 150 ms of quiet), memory once marked;
 #   - the floor, once per window size: the same steps with its dialog, and a
 #     click in the dialog that draws it anew (the floor of apply and marking);
 #   - the main window's start-up to its first complete frame at 100 % and at
@@ -62,6 +64,7 @@ SUMBLY_FOLDER="$BUILD_DIR/sumbly"
 # The end-to-end tests' X server, waits and clean-up; what cannot be
 # measured fails with status 2.
 . "$BENCH_DIR/../tests/e2e/xsession.sh"
+# shellcheck disable=SC2034 # read by fail
 FAIL_STATUS=2
 trap 'exit 2' INT TERM
 WORK_DIR="$(mktemp -d)"
@@ -112,6 +115,10 @@ field() {
     done
     echo nan
 }
+
+calc() { awk "BEGIN { $1 }"; }
+# Of the last step: from the new window's map to its first complete frame.
+paint_ms() { calc "printf \"%.1f\", $(field "$STEP" drawn_ms) - $(field "$STEP" map_ms)"; }
 
 # Figures by name, each a list of values over the rounds.
 declare -A FIGURES
@@ -167,8 +174,8 @@ hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status"; }
 SETTLE_MS=500
 
 # The crowns and what closes each window.
-declare -A CROWN=([practice]=376,108 [competition]=200,260 [exam]=552,260 [tips]=376,452)
-declare -A LEAVE=([practice]=664,500 [competition]=664,500 [exam]=749,540 [tips]=704,520)
+declare -A CROWN=([practice]="376,108" [competition]="200,260" [exam]="552,260" [tips]="376,452")
+declare -A LEAVE=([practice]="664,500" [competition]="664,500" [exam]="749,540" [tips]="704,520")
 
 # Opens the window of KIND from the main menu: records "$1/$2 ..." figures
 # under the prefix given; sets WINDOW.
@@ -182,10 +189,12 @@ open_kind() {
         open_by -k Return
         record "$prefix/drill" "$(field "$STEP" drawn_ms)"
         record "$prefix/drill_cpu" "$(field "$STEP" cpu_ms)"
+        record "$prefix/drill_paint" "$(paint_ms)"
     else
         record "$prefix" "$(field "$STEP" drawn_ms)"
         record "$prefix/cpu" "$(field "$STEP" cpu_ms)"
         record "$prefix/xcpu" "$(field "$STEP" xcpu_ms)"
+        record "$prefix/paint" "$(paint_ms)"
     fi
     SIZE[$kind]=$(field "$STEP" size)
 }
@@ -233,7 +242,6 @@ sit_exam() {
 sumbly_round() {
     local kind="$1" i
     launch 792x545 "$SUMBLY"
-    record startup "$(field "$LAUNCH" drawn_ms)"
     pause_ms "$CLICK_AFTER_MS"
     open_kind "$kind" "$kind/first"
     pause_ms "$SETTLE_MS"
@@ -252,17 +260,18 @@ sumbly_round() {
 floor_round() {
     local size="$1" i step
     launch 792x545 "$FLOOR" --dialog "$size"
-    record floor/startup "$(field "$LAUNCH" drawn_ms)"
     pause_ms "$CLICK_AFTER_MS"
     open_by -c "$MAIN,396,272"
     record "floor/$size/first" "$(field "$STEP" drawn_ms)"
     record "floor/$size/first/cpu" "$(field "$STEP" cpu_ms)"
     record "floor/$size/first/xcpu" "$(field "$STEP" xcpu_ms)"
+    record "floor/$size/first/paint" "$(paint_ms)"
     pause_ms "$SETTLE_MS"
     record "floor/$size/rss" "$(rss_kb)"
     record "floor/$size/hwm" "$(hwm_kb)"
     step=$(probe update -W "$WINDOW" -c "$WINDOW,$((${size%x*} / 2)),$((${size#*x} / 2))") || exit 2
     record "floor/$size/update" "$(field "$step" drawn_ms)"
+    record "floor/$size/update/cpu" "$(field "$step" cpu_ms)"
     close_by "$WINDOW" -k Escape
     for i in $(seq 1 "$WARM"); do
         pause_ms 300
@@ -340,7 +349,7 @@ echo
 median() {
     printf '%s\n' "$@" | sort -g | awk 'NF { v[++n] = $1 } END {
         if (n == 0) { print "nan"; exit }
-        if (n % 2) print v[(n + 1) / 2]; else printf "%.1f\n", (v[n / 2] + v[n / 2 + 1]) / 2 }'
+        if (n % 2) printf "%.1f\n", v[(n + 1) / 2]; else printf "%.1f\n", (v[n / 2] + v[n / 2 + 1]) / 2 }'
 }
 # The median of a figure, or of several together (the warm reopens).
 med() {
@@ -349,11 +358,12 @@ med() {
     # shellcheck disable=SC2086 # a list of numbers
     median $values
 }
-warm_names() {
-    local i
-    for i in $(seq 1 "$WARM"); do echo "$1/warm$i${2:-}"; done
+# The median of a figure's warm reopens: NAME/warmN, with a SUFFIX after.
+warm() {
+    local i names=()
+    for i in $(seq 1 "$WARM"); do names+=("$1/warm$i${2:-}"); done
+    med "${names[@]}"
 }
-calc() { awk "BEGIN { $1 }"; }
 mib() { calc "printf \"%.1f\", $1 / 1024"; }
 
 MISSED=0
@@ -392,6 +402,11 @@ ratio_row "  competition: its message box" "$(med competition/first/box)" "$(med
 ratio_row "  competition: the drill, Return to drawn" "$(med competition/first/drill)" "$(med "floor/$DRILL/first")" 1.2
 ratio_row "  exam hall" "$(med exam/first)" "$(med "floor/$EXAM/first")" 1.2
 ratio_row "  tips bag" "$(med tips/first)" "$(med "floor/$DRILL/first")" 1.2
+echo "  of which from the window's map to its first complete frame (ms):"
+ratio_row "    practice" "$(med practice/first/paint)" "$(med "floor/$DRILL/first/paint")"
+ratio_row "    competition: the drill" "$(med competition/first/drill_paint)" "$(med "floor/$DRILL/first/paint")"
+ratio_row "    exam hall" "$(med exam/first/paint)" "$(med "floor/$EXAM/first/paint")"
+ratio_row "    tips bag" "$(med tips/first/paint)" "$(med "floor/$DRILL/first/paint")"
 echo "first open, CPU time of the program meanwhile (ms, /proc):"
 ratio_row "  practice" "$(med practice/first/cpu)" "$(med "floor/$DRILL/first/cpu")"
 ratio_row "  competition: its message box" "$(med competition/first/box_cpu)" "$(med "floor/$BOX/first/cpu")"
@@ -403,18 +418,18 @@ ratio_row "    practice" "$(med practice/first/xcpu)" "$(med "floor/$DRILL/first
 ratio_row "    exam hall" "$(med exam/first/xcpu)" "$(med "floor/$EXAM/first/xcpu")"
 ratio_row "    tips bag" "$(med tips/first/xcpu)" "$(med "floor/$DRILL/first/xcpu")"
 echo "warm: reopened in the same process, click to first complete frame (ms):"
-ratio_row "  practice, warm" "$(med $(warm_names practice))" "$(med $(warm_names "floor/$DRILL"))"
-ratio_row "  competition: its message box, warm" "$(med $(warm_names competition /box))" \
-    "$(med $(warm_names "floor/$BOX"))"
-ratio_row "  competition: the drill, warm" "$(med $(warm_names competition /drill))" \
-    "$(med $(warm_names "floor/$DRILL"))"
-ratio_row "  exam hall, warm" "$(med $(warm_names exam))" "$(med $(warm_names "floor/$EXAM"))"
-ratio_row "  tips bag, warm" "$(med $(warm_names tips))" "$(med $(warm_names "floor/$DRILL"))"
+ratio_row "  practice, warm" "$(warm practice)" "$(warm "floor/$DRILL")"
+ratio_row "  competition: its message box, warm" "$(warm competition /box)" \
+    "$(warm "floor/$BOX")"
+ratio_row "  competition: the drill, warm" "$(warm competition /drill)" \
+    "$(warm "floor/$DRILL")"
+ratio_row "  exam hall, warm" "$(warm exam)" "$(warm "floor/$EXAM")"
+ratio_row "  tips bag, warm" "$(warm tips)" "$(warm "floor/$DRILL")"
 echo "the exam, click to drawn (ms; floor: a click that draws the empty dialog anew):"
-limit_row "  first apply: 100 questions, 10000, all kinds" "$(med exam/apply)" "$(med "floor/$EXAM/update")" 16
+limit_row "  first apply, 100 questions of all kinds" "$(med exam/apply)" "$(med "floor/$EXAM/update")" 16
 limit_row "  first marking of the full paper" "$(med exam/marking)" "$(med "floor/$EXAM/update")" 16
-ratio_row "  CPU time of the first apply" "$(med exam/apply_cpu)" "$(med "floor/$EXAM/first/cpu")"
-ratio_row "  CPU time of the first marking" "$(med exam/marking_cpu)" "$(med "floor/$EXAM/first/cpu")"
+ratio_row "  CPU time of the first apply" "$(med exam/apply_cpu)" "$(med "floor/$EXAM/update/cpu")"
+ratio_row "  CPU time of the first marking" "$(med exam/marking_cpu)" "$(med "floor/$EXAM/update/cpu")"
 echo "start-up to the main window's first complete frame (ms; floor: its empty window):"
 ratio_row "  at 100 %" "$(med sumbly/startup1)" "$(med floor/startup1)"
 ratio_row "  at 200 %" "$(med sumbly/startup2)" "$(med floor/startup2)"
