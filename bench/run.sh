@@ -32,8 +32,8 @@
 # Prints each figure's median over the rounds beside its floor's, their
 # ratio, the target and whether it is met. Settings: RUNS (7), WARM (4),
 # CLICK_AFTER_MS (1000), TIPS_LINES (1000000), TIPS_RUNS (3). --quick: one
-# round, one reopen, 20000 tips: it checks that every step works and judges
-# nothing. Exit status: 0 every target met (or --quick), 1 a target missed,
+# round, one reopen, 20000 tips, shorter pauses: it checks that every step
+# works and judges nothing. Exit status: 0 every target met (or --quick), 1 a target missed,
 # 2 something could not be measured.
 set -uo pipefail
 
@@ -48,7 +48,7 @@ BUILD_DIR="$(cd "${1:-$BENCH_DIR/../build}" 2>/dev/null && pwd)" || {
     exit 2
 }
 if [ "$QUICK" = 1 ]; then
-    RUNS=1 WARM=1 TIPS_RUNS=1 TIPS_LINES=20000 CLICK_AFTER_MS=300
+    RUNS=1 WARM=1 TIPS_RUNS=1 TIPS_LINES=20000 CLICK_AFTER_MS=200 SETTLE_MS=200
 fi
 RUNS="${RUNS:-7}"
 WARM="${WARM:-4}"
@@ -171,7 +171,7 @@ pause_ms() { sleep "$(awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }')"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status"; }
 # Memory is read once the window has been left alone for this long.
-SETTLE_MS=500
+SETTLE_MS="${SETTLE_MS:-500}"
 
 # The crowns and what closes each window.
 declare -A CROWN=([practice]="376,108" [competition]="200,260" [exam]="552,260" [tips]="376,452")
@@ -314,8 +314,10 @@ echo "programs: $SUMBLY"
 echo "          $FLOOR"
 
 # Warm-up: the first start of each fills the file caches; not counted.
-launch 792x545 "$SUMBLY" && finish
-launch 792x545 "$FLOOR" && finish
+if [ "$QUICK" = 0 ]; then
+    launch 792x545 "$SUMBLY" && finish
+    launch 792x545 "$FLOOR" && finish
+fi
 # Each round's programs, in turns, so that a slow spell of the machine
 # falls on both.
 for round in $(seq 1 "$RUNS"); do
