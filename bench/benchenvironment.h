@@ -1,6 +1,8 @@
 #pragma once
-// What the benchmarks share: their environment (a program folder of their
-// own, boxes told on the terminal, no sounds), a paint spy, and timing.
+// What the in-process benchmarks share: their environment (a program folder
+// of their own, boxes told on the terminal, no sounds), a paint spy, and
+// timing. They build windows directly and time them warm; bench/run.sh times
+// the real program from real clicks, cold and with sound.
 #include "platform/application.h"
 #include "platform/environment.h"
 
@@ -98,7 +100,8 @@ inline void settle(int ms)
     loop.exec();
 }
 
-// The median of five openings of a window, each released after it was drawn.
+// The median of five openings of a window, each released after it was drawn:
+// all but the first are warm, and so is the median.
 template <class T>
 inline double medianOpenMs(T *&form, const std::function<void()> &prepare = {})
 {

@@ -1,7 +1,9 @@
-// The drill window: how long it takes to open against the main menu, how
-// long a confirmed answer takes over a thousand answers, and how much of a
-// core a running competition takes while nobody answers. Run by hand; not a
-// test. With QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server.
+// The drill window inside one process, silent: how long it takes to open
+// against the main menu once opened before (warm), how long a confirmed
+// answer takes over a thousand answers, and how much of a core a running
+// competition takes while nobody answers. Run by hand; not a test. With
+// QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server. A first open
+// from a click, with sound, is bench/run.sh's.
 //
 //   sumbly_drill [--idle SECONDS]    (20 by default)
 #include "app/belvani.h"
@@ -36,7 +38,8 @@ int main(int argc, char *argv[])
     const double drillMs =
         medianOpenMs(Form2, [] { Form2->SetMode(drills::PracticeTitle, QStringLiteral("重新练习")); });
     std::printf("main menu, created to drawn:    %.1f ms\n", menuMs);
-    std::printf("drill window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", drillMs, drillMs / menuMs);
+    std::printf("drill window, created to drawn: %.1f ms (warm: median of 5 in one process; %.2f x the menu)\n",
+                drillMs, drillMs / menuMs);
 
     // A thousand answers, right and wrong by turns, each drawn before the next.
     openAndDraw(Form2, [] { Form2->SetMode(drills::PracticeTitle, QStringLiteral("重新练习")); });

@@ -1,7 +1,9 @@
-// The exam hall: how long its window takes to open against the main menu,
-// how long a paper of 100 questions and its marking take, and how much of a
-// core a running exam takes while nobody types. Run by hand; not a test.
-// With QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server.
+// The exam hall inside one process, silent: how long its window takes to
+// open against the main menu once opened before (warm), how long a paper of
+// 100 questions and its marking take when done again and again, and how much
+// of a core a running exam takes while nobody types. Run by hand; not a test.
+// With QT_QPA_PLATFORM=xcb and DISPLAY set it draws on an X server. The first
+// apply and marking from a click, with sound, are bench/run.sh's.
 //
 //   sumbly_exam [--idle SECONDS]    (20 by default)
 #include "app/belvani.h"
@@ -48,7 +50,8 @@ int main(int argc, char *argv[])
     settle(300);
     const double examMs = medianOpenMs(Form4);
     std::printf("main menu, created to drawn:   %.1f ms\n", menuMs);
-    std::printf("exam window, created to drawn: %.1f ms (median of 5; %.2f x the menu)\n", examMs, examMs / menuMs);
+    std::printf("exam window, created to drawn: %.1f ms (warm: median of 5 in one process; %.2f x the menu)\n", examMs,
+                examMs / menuMs);
 
     // A hundred questions at range 10000, all four kinds.
     openAndDraw(Form4);
@@ -63,7 +66,7 @@ int main(int argc, char *argv[])
         applies.push_back(t.handler);
         appliesDrawn.push_back(t.drawn);
     }
-    std::printf("apply, 100 questions:   median %.2f ms, worst %.2f ms; drawn %.2f ms\n", median(applies),
+    std::printf("apply, 100 questions (warm): median %.2f ms, worst %.2f ms; drawn %.2f ms\n", median(applies),
                 *std::max_element(applies.begin(), applies.end()), median(appliesDrawn));
 
     // The exam, left alone for a while, then handed in and marked.

@@ -1,18 +1,23 @@
 // Opening the tips bag on a large tips file: writes the file into a temporary
 // program folder, opens the tips window as the main menu does (the window
 // factory, then show) and prints how long it took until the tips list was
-// drawn. Run by hand; not a test.
+// drawn, and the peak of the resident memory. Run by hand; not a test.
 //
-//   sumbly_tipsopen                 10 MB of short tips, some lines empty
-//   sumbly_tipsopen --size MB       that many MB of them
-//   sumbly_tipsopen --lines N       N short tips, some lines empty
-//   sumbly_tipsopen --empty N       N empty lines
+//   sumbly_tipsopen                  1,000,000 realistic tips (about 60 bytes
+//                                    a line, Chinese in GBK)
+//   sumbly_tipsopen --lines N        N realistic tips
+//   sumbly_tipsopen --short [--size MB | --lines N]
+//                                    short sums (about 7 bytes a line), some
+//                                    lines empty; 10 MB without either
+//   sumbly_tipsopen --empty N        N empty lines
+//   ... --write FILE                 only writes the tips file, to FILE
 //
 // Without a display it draws offscreen; QT_QPA_PLATFORM=xcb with DISPLAY set
-// draws on an X server.
+// draws on an X server. bench/run.sh times the real program on such a file.
 #include "benchenvironment.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "realistic_tips.h"
 #include "tips/jiqiao.h"
 #include "tips/tipsfile.h"
 
@@ -21,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -73,34 +79,82 @@ long peakMemoryKiB()
 
 [[noreturn]] void usage()
 {
-    std::fprintf(stderr, "usage: sumbly_tipsopen [--size MB | --lines N | --empty N]\n");
+    std::fprintf(stderr, "usage: sumbly_tipsopen [--lines N | --short [--size MB | --lines N] | --empty N] "
+                         "[--write FILE]\n");
     std::exit(2);
+}
+
+// The tips file's bytes; sets the number of lines.
+QByteArray tipsData(bool shortSums, bool empty, double megabytes, qint64 lineCount, qint64 &lines)
+{
+    if (empty) {
+        QByteArray data(lineCount * 2, '\n');
+        for (qint64 i = 0; i < lineCount; ++i)
+            data[2 * i] = '\r';
+        lines = lineCount;
+        return data;
+    }
+    if (shortSums)
+        return shortTips(qint64(megabytes * 1024 * 1024), lineCount, lines);
+    constexpr qint64 Chunk = 10'000;
+    QByteArray data;
+    for (qint64 first = 0; first < lineCount; first += Chunk)
+        data += RealisticTips(int(first), int(std::min(Chunk, lineCount - first)));
+    lines = lineCount;
+    return data;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush();
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    double megabytes = 10;
+    double megabytes = 0;
     qint64 lineCount = 0;
+    bool shortSums = false;
     bool empty = false;
+    const char *writeOnly = nullptr;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--size") && hasValue) {
+        if (!std::strcmp(argv[i], "--short")) {
+            shortSums = true;
+        } else if (!std::strcmp(argv[i], "--size") && hasValue) {
             megabytes = std::atof(argv[++i]);
         } else if (!std::strcmp(argv[i], "--lines") && hasValue) {
             lineCount = std::atoll(argv[++i]);
-            megabytes = 0;
         } else if (!std::strcmp(argv[i], "--empty") && hasValue) {
             lineCount = std::atoll(argv[++i]);
-            megabytes = 0;
             empty = true;
+        } else if (!std::strcmp(argv[i], "--write") && hasValue) {
+            writeOnly = argv[++i];
         } else {
             usage();
         }
     }
-    if ((megabytes <= 0 && lineCount <= 0) || lineCount < 0)
+    if ((megabytes > 0 && (!shortSums || lineCount > 0)) || lineCount < 0 || (empty && (shortSums || !lineCount)))
         usage();
+    if (shortSums && megabytes <= 0 && lineCount == 0)
+        megabytes = 10;
+    else if (!shortSums && !empty && lineCount == 0)
+        lineCount = 1'000'000;
+
+    qint64 lines = 0;
+    QByteArray data = tipsData(shortSums, empty, megabytes, lineCount, lines);
+    const qint64 fileBytes = data.size();
+    if (writeOnly) {
+        if (!writeFile(QFile::decodeName(writeOnly), data)) {
+            std::fprintf(stderr, "cannot write %s\n", writeOnly);
+            return 2;
+        }
+        std::printf("%lld lines, %.1f MB, %.1f bytes a line\n", static_cast<long long>(lines),
+                    double(fileBytes) / (1024 * 1024), lines ? double(fileBytes) / double(lines) : 0.0);
+        return 0;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -113,24 +167,16 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot make a temporary program folder\n");
         return 2;
     }
-    qint64 lines = 0;
-    QByteArray data;
-    if (empty) {
-        data = QByteArray(lineCount * 2, '\n');
-        for (qint64 i = 0; i < lineCount; ++i)
-            data[2 * i] = '\r';
-        lines = lineCount;
-    } else {
-        data = shortTips(qint64(megabytes * 1024 * 1024), lineCount, lines);
-    }
-    QFile file(folder.filePath(QStringLiteral("database/yd.qorv")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+    if (!writeFile(folder.filePath(QStringLiteral("database/yd.qorv")), data)) {
         std::fprintf(stderr, "cannot write the tips file\n");
         return 2;
     }
-    file.close();
-    const qint64 fileBytes = data.size();
     data = QByteArray();
+    // The peak counts from here: the file's bytes made above are not the window's.
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+    refs.close();
     Application->setEnvironment(std::make_unique<BenchEnvironment>(folder.path()));
 
     QElapsedTimer clock;

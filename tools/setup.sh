@@ -13,6 +13,7 @@ sumbly_packages=(
     libgtest-dev
     fonts-noto-cjk fonts-arphic-ukai fonts-liberation2
     xvfb xauth xdotool locales
+    libxtst-dev libxdamage-dev pulseaudio
     openbox x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi
 )
