@@ -12,6 +12,10 @@
 #include <QToolTip>
 #include <QTranslator>
 #include <QWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 
 namespace platform {
@@ -166,8 +170,15 @@ void TApplication::buildNextPreparedForm()
     }
     // One window at a time, with the events that came meanwhile handled in
     // between, so that the program keeps answering.
-    if (!preparing_.empty())
+    if (!preparing_.empty()) {
         QTimer::singleShot(0, this, &TApplication::buildNextPreparedForm);
+        return;
+    }
+#ifdef __GLIBC__
+    // Building and drawing left free memory behind, a few MiB: the system
+    // takes it back.
+    malloc_trim(0);
+#endif
 }
 
 void TApplication::StopPreparingForms()
