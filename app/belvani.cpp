@@ -10,6 +10,12 @@ using namespace platform;
 
 TForm1 *Form1 = nullptr;
 
+namespace {
+
+const QString CompetitionMessage = QStringLiteral("你有十分钟时间竞赛！");
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1>())
 {
     ui_->setupUi(this);
@@ -73,8 +79,15 @@ QList<PictureUse> ActivityPictures()
 
 void TForm1::FirstFrameDrawn()
 {
-    PreparePictures(ActivityPictures(), PictureRatio(this));
+    // The windows are built once their pictures are ready, so that building
+    // them never waits for a picture.
+    PreparePictures(ActivityPictures(), PictureRatio(this), [] {
+        Application->PrepareForm<TForm2>();
+        Application->PrepareForm<TForm4>();
+        Application->PrepareForm<TForm3>();
+    });
     PrepareProgramSounds(QStringLiteral("Sound"));
+    PrepareMessage(CompetitionMessage);
     SetProgramIcon(QStringLiteral(":/pictures/icon.svg"));
 }
 
@@ -122,7 +135,7 @@ void TForm1::SpeedButton2Click(QObject *)
 void TForm1::SpeedButton3Click(QObject *)
 {
     PlayProgramSound(QStringLiteral("Sound\\jingsai.wav"));
-    ShowMessage(QStringLiteral("你有十分钟时间竞赛！"));
+    ShowMessage(CompetitionMessage);
     ShowDrill(drills::CompetitionTitle, QStringLiteral("重新竞技"));
 }
 

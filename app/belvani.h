@@ -44,8 +44,8 @@ public:
 
 protected:
     // What the crowns open is made ready once the menu is on the screen, so
-    // that no click waits for it: the windows' pictures, the sounds and the
-    // window icon.
+    // that no click waits for it: the windows' pictures, the windows
+    // themselves, the sounds and the window icon.
     void FirstFrameDrawn() override;
     void RatioChanged(qreal ratio) override;
 

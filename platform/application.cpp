@@ -8,9 +8,14 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QThread>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWindow>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 
 namespace platform {
@@ -106,11 +111,89 @@ QWidget *TApplication::parentForNewForm() const
     return mainForm_.data();
 }
 
-void TApplication::adopt(TForm *form)
+void TApplication::adopt(TForm *form, std::type_index type)
 {
     if (!mainForm_)
         mainForm_ = form;
+    // The next window of a class built ahead is built once this one is gone.
+    if (prepared_.count(type))
+        connect(form, &QObject::destroyed, this, [this, type] { schedulePreparation(type); });
     form->DoCreate();
+}
+
+namespace {
+
+// Does for a window what its first showing does but show it and run its
+// handlers: polishes its controls and draws it once off the screen. Its
+// native window is made when it shows: one made ahead would open without
+// the focus on its first control.
+void WarmUp(TForm *form)
+{
+    form->ensurePolished();
+    DrawOffScreen(form);
+}
+
+} // namespace
+
+void TApplication::prepareForm(std::type_index type, std::function<TForm *(QWidget *)> make)
+{
+    prepared_[type].make = std::move(make);
+    schedulePreparation(type);
+}
+
+void TApplication::schedulePreparation(std::type_index type)
+{
+    const auto found = prepared_.find(type);
+    if (found == prepared_.end())
+        return;
+    PreparedForm &entry = found->second;
+    if (entry.ready || entry.due)
+        return;
+    entry.due = true;
+    preparing_.push_back(type);
+    if (preparing_.size() == 1)
+        QTimer::singleShot(0, this, &TApplication::buildNextPreparedForm);
+}
+
+void TApplication::buildNextPreparedForm()
+{
+    if (preparing_.empty())
+        return;
+    const std::type_index type = preparing_.front();
+    preparing_.pop_front();
+    PreparedForm &entry = prepared_.at(type);
+    entry.due = false;
+    if (!entry.ready && mainForm_) {
+        TForm *form = entry.make(mainForm_);
+        WarmUp(form);
+        entry.ready = form;
+    }
+    // One window at a time, with the events that came meanwhile handled in
+    // between, so that the program keeps answering.
+    if (!preparing_.empty()) {
+        QTimer::singleShot(0, this, &TApplication::buildNextPreparedForm);
+        return;
+    }
+#ifdef __GLIBC__
+    // Building and drawing left free memory behind, a few MiB: the system
+    // takes it back.
+    malloc_trim(0);
+#endif
+}
+
+void TApplication::StopPreparingForms()
+{
+    preparing_.clear();
+    for (auto &[type, entry] : std::exchange(prepared_, {}))
+        delete entry.ready.data();
+}
+
+TForm *TApplication::takePreparedForm(std::type_index type)
+{
+    const auto entry = prepared_.find(type);
+    if (entry == prepared_.end())
+        return nullptr;
+    return std::exchange(entry->second.ready, nullptr);
 }
 
 int TApplication::Run()
@@ -147,6 +230,7 @@ void TApplication::Restore()
 void TApplication::Terminate()
 {
     // Ends every running loop, the modal ones included.
+    StopPreparingForms();
     exit(0);
 }
 
@@ -202,6 +286,11 @@ void ShowMessage(const QString &text)
 {
     const OnTopWindowsLowered lowered;
     Application->environment().showMessage(Application->title(), text);
+}
+
+void PrepareMessage(const QString &text)
+{
+    Application->environment().prepareMessage(Application->title(), text);
 }
 
 void Randomize()

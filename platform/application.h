@@ -10,9 +10,12 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <deque>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 
 namespace platform {
 
@@ -41,12 +44,36 @@ public:
 
     // Creates a window; `ref` names it before its creation handler runs. The
     // first window created is the main window; later ones are its children.
+    // A window of a class built ahead (PrepareForm) is taken in place of a
+    // new one: it was never shown, and its creation handler runs now.
     template <class T>
     void CreateForm(T *&ref)
     {
-        T *form = new T(parentForNewForm());
+        TForm *ready = takePreparedForm(typeid(T));
+        T *form = ready ? static_cast<T *>(ready) : new T(parentForNewForm());
         ref = form;
-        adopt(form);
+        adopt(form, typeid(T));
+    }
+
+    // Builds a window of a class ahead, when the program is idle, for the
+    // next CreateForm of the class: its layout loaded and laid out, its
+    // controls polished and drawn once off the screen, so that its fonts,
+    // glyphs and pictures are at hand when it first shows. Its creation
+    // handler does not run until it is taken. Once a window of the class is
+    // released, the next one is built.
+    template <class T>
+    void PrepareForm()
+    {
+        prepareForm(typeid(T), [](QWidget *parent) -> TForm * { return new T(parent); });
+    }
+    // Builds no more windows ahead and releases those waiting.
+    void StopPreparingForms();
+    // Whether a window of the class is built and waiting.
+    template <class T>
+    bool HasPreparedForm() const
+    {
+        const auto entry = prepared_.find(typeid(T));
+        return entry != prepared_.end() && entry->second.ready;
     }
 
     TForm *mainForm() const { return mainForm_; }
@@ -64,13 +91,26 @@ public:
 
 private:
     QWidget *parentForNewForm() const;
-    void adopt(TForm *form);
+    void adopt(TForm *form, std::type_index type);
+
+    // A class whose windows are built ahead, and its window waiting.
+    struct PreparedForm {
+        std::function<TForm *(QWidget *)> make;
+        QPointer<TForm> ready;
+        bool due = false;
+    };
+    void prepareForm(std::type_index type, std::function<TForm *(QWidget *)> make);
+    void schedulePreparation(std::type_index type);
+    void buildNextPreparedForm();
+    TForm *takePreparedForm(std::type_index type);
 
     QString title_;
     std::unique_ptr<Environment> environment_;
     QPointer<TForm> mainForm_;
     QList<QPointer<TForm>> minimised_;
     LostWindowWatch lostWindows_;
+    std::map<std::type_index, PreparedForm> prepared_;
+    std::deque<std::type_index> preparing_;
 };
 
 extern TApplication *Application;
@@ -81,6 +121,8 @@ QString ErrorMessageText(const QString &failure);
 
 // The plain message box, captioned with the application title.
 void ShowMessage(const QString &text);
+// Draws that box off the screen ahead, so that it opens at once later.
+void PrepareMessage(const QString &text);
 // Seeds the program's random generator from the environment's fine-grained
 // clock (its low 32 bits).
 void Randomize();

@@ -36,6 +36,12 @@ void Environment::showError(const QString &caption, const QString &text)
     showBox(MessageBox::Error, caption, text);
 }
 
+void Environment::prepareMessage(const QString &caption, const QString &text)
+{
+    MessageBox box(MessageBox::Message, caption, text, Application ? Application->mainForm() : nullptr);
+    box.drawOffScreen();
+}
+
 void Environment::playSound(const QString &path)
 {
     SoundPlayer::instance().play(path);

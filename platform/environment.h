@@ -18,6 +18,9 @@ public:
     virtual void showMessage(const QString &caption, const QString &text);
     // Standard error message: error icon, one OK button.
     virtual void showError(const QString &caption, const QString &text);
+    // Draws a plain message off the screen, so that its first showing finds
+    // its fonts, glyphs and controls ready.
+    virtual void prepareMessage(const QString &caption, const QString &text);
     // Starts a WAV file and returns at once.
     virtual void playSound(const QString &path);
     // Makes the WAV files of a folder ready to start at once, in the

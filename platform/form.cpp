@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -134,6 +135,14 @@ OnTopWindowsLowered::~OnTopWindowsLowered()
     }
 }
 
+void DrawOffScreen(QWidget *window)
+{
+    const qreal ratio = window->devicePixelRatio();
+    QImage scratch(window->size() * ratio, QImage::Format_RGB32);
+    scratch.setDevicePixelRatio(ratio);
+    window->render(&scratch);
+}
+
 int TForm::ShowModal()
 {
     modalResult_ = 0;
@@ -182,8 +191,9 @@ void TForm::setVisible(bool visible)
 
 bool TForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::Paint && !drawn_) {
-        // The frame goes to the screen right after its painting.
+    if (event->type() == QEvent::Paint && !drawn_ && isVisible()) {
+        // The frame goes to the screen right after its painting (a drawing
+        // of the hidden window into an image is no frame).
         drawn_ = true;
         ratio_ = devicePixelRatio();
         QTimer::singleShot(0, this, [this] { FirstFrameDrawn(); });

@@ -102,4 +102,9 @@ private:
     QList<QPointer<TForm>> lowered_;
 };
 
+// Draws a window once into an image of its screen's kind, without showing
+// it: its fonts are loaded, its glyphs go into the glyph caches and its
+// pictures are taken from the picture cache, for its first showing.
+void DrawOffScreen(QWidget *window);
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/form.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -151,6 +153,13 @@ void MessageBox::showEvent(QShowEvent *event)
     QAccessible::updateAccessibility(&alert);
     // Centres the box over its owner, within the screen.
     QDialog::showEvent(event);
+}
+
+void MessageBox::drawOffScreen()
+{
+    ensurePolished();
+    fitToScreen();
+    DrawOffScreen(this);
 }
 
 void MessageBox::fitToScreen()

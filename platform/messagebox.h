@@ -38,6 +38,9 @@ public:
     MessageBox(Kind kind, const QString &caption, const QString &text, QWidget *owner = nullptr);
 
     QString text() const;
+    // Lays the box out for its screen and draws it once into an image, as
+    // its showing would, without showing it.
+    void drawOffScreen();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -512,9 +512,13 @@ TEST_F(MainWindow, EachOpeningIsANewWindowInItsDesignState)
     EXPECT_EQ(runActivity(ui->SpeedButton2).caption, QStringLiteral("口算练习篇"));
     EXPECT_EQ(runActivity(ui->SpeedButton3).caption, QStringLiteral("口算竞技篇"));
     EXPECT_EQ(runActivity(ui->SpeedButton2).caption, QStringLiteral("口算练习篇"));
-    // No closed window remains.
-    for (QObject *child : Form1->children())
-        EXPECT_EQ(dynamic_cast<TForm *>(child), nullptr);
+    // No closed window remains; what is left are the windows built ahead
+    // for the next choices, never shown.
+    for (QObject *child : Form1->children()) {
+        if (const auto *form = dynamic_cast<TForm *>(child)) {
+            EXPECT_FALSE(form->testAttribute(Qt::WA_WState_ExplicitShowHide));
+        }
+    }
 }
 
 TEST_F(MainWindow, MinimiseTakesDownEveryWindow)

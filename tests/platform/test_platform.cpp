@@ -548,6 +548,79 @@ TEST(WindowFactory, AWindowWhoseCreationFailsStillExists)
     delete std::exchange(Probe, nullptr);
 }
 
+namespace {
+
+// A window that tells which of its kind it is, and what it went through.
+class AheadForm;
+AheadForm *Ahead = nullptr;
+
+class AheadForm : public TForm {
+public:
+    explicit AheadForm(QWidget *parent) : TForm(parent), serial(++built) {}
+    static inline int built = 0;
+    const int serial;
+    int creations = 0;
+    bool shownBeforeCreation = false;
+    bool namedAtCreation = false;
+
+protected:
+    void FormCreate(QObject *) override
+    {
+        ++creations;
+        shownBeforeCreation = testAttribute(Qt::WA_WState_ExplicitShowHide);
+        namedAtCreation = Ahead == this;
+    }
+};
+
+} // namespace
+
+TEST(WindowFactory, AWindowBuiltAheadIsCreatedWhenTakenAndReplacedOnceReleased)
+{
+    FakeEnvironmentScope scope;
+    TForm *owner = nullptr;
+    Application->CreateForm(owner);
+    AheadForm::built = 0;
+
+    Application->PrepareForm<AheadForm>();
+    EXPECT_EQ(AheadForm::built, 0) << "built at once, not when the program is idle";
+    ASSERT_TRUE(QTest::qWaitFor([] { return Application->HasPreparedForm<AheadForm>(); }));
+    const QList<AheadForm *> waiting = owner->findChildren<AheadForm *>();
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting[0]->creations, 0) << "its creation handler ran ahead";
+    EXPECT_FALSE(waiting[0]->isVisible());
+
+    // The first choice takes it: created then, never shown before.
+    Application->CreateForm(Ahead);
+    ASSERT_EQ(Ahead, waiting[0]);
+    EXPECT_EQ(Ahead->creations, 1);
+    EXPECT_TRUE(Ahead->namedAtCreation);
+    EXPECT_FALSE(Ahead->shownBeforeCreation);
+    EXPECT_FALSE(Application->HasPreparedForm<AheadForm>());
+
+    // A second one meanwhile is a new window, never the one in use.
+    AheadForm *second = nullptr;
+    Application->CreateForm(second);
+    EXPECT_NE(second, Ahead);
+    EXPECT_EQ(second->creations, 1);
+    delete second;
+
+    // Once the first is released, the next is built ahead, new.
+    const int builtBefore = AheadForm::built;
+    delete std::exchange(Ahead, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Application->HasPreparedForm<AheadForm>(); }));
+    EXPECT_EQ(AheadForm::built, builtBefore + 1);
+    Application->CreateForm(Ahead);
+    EXPECT_EQ(Ahead->serial, AheadForm::built);
+    EXPECT_EQ(Ahead->creations, 1);
+    delete std::exchange(Ahead, nullptr);
+
+    // Once the program stops building ahead, what waits goes and nothing new comes.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Application->HasPreparedForm<AheadForm>(); }));
+    Application->StopPreparingForms();
+    EXPECT_TRUE(owner->findChildren<AheadForm *>().isEmpty());
+    delete owner;
+}
+
 TEST(Stacking, OnTopWindowsGiveWayToEachModalWindowAndMessageAndComeBackInTurn)
 {
     FakeEnvironmentScope scope;

@@ -33,5 +33,7 @@ FakeEnvironmentScope::FakeEnvironmentScope()
 
 FakeEnvironmentScope::~FakeEnvironmentScope()
 {
+    // Windows built ahead by one test are not another's.
+    platform::Application->StopPreparingForms();
     platform::Application->setEnvironment(std::move(previous_));
 }

@@ -25,6 +25,7 @@ public:
     void showError(const QString &caption, const QString &text) override;
     void playSound(const QString &path) override;
     void prepareSounds(const QString &folder) override { preparedSoundFolders.append(folder); }
+    void prepareMessage(const QString &, const QString &text) override { preparedMessages.append(text); }
     std::uint64_t clockTicks() override { return ticks; }
     // The date; each reading moves it on to the next of nextDates, if any.
     QDate today() override
@@ -40,6 +41,7 @@ public:
     QList<ShownBox> boxes;
     QStringList sounds;
     QStringList preparedSoundFolders;
+    QStringList preparedMessages;
     // Events in the order they happened: "sound:PATH", "message:TEXT", "error:TEXT".
     QStringList events;
     // Runs while a box is "open", as the user would act before closing it.

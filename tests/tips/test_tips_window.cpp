@@ -167,6 +167,22 @@ TEST_F(tipsWindow, OpensWithTheFileAsNumberedRows)
     EXPECT_EQ(readAll(tipsPath()), QByteArray("first tip\r\n\r\n<b>x</b>\nlast"));
 }
 
+TEST_F(tipsWindow, AWindowBuiltAheadReadsTheFileAsItIsWhenItOpens)
+{
+    TForm *owner = nullptr;
+    Application->CreateForm(owner);
+    writeTips("old tip\r\n");
+    Application->PrepareForm<TForm3>();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Application->HasPreparedForm<TForm3>(); }));
+    writeTips("new tip\r\nanother\r\n");
+
+    open();
+    EXPECT_EQ(Form3->parentWidget(), owner);
+    EXPECT_EQ(rows(), (QStringList{"1|new tip", "2|another"}));
+    delete std::exchange(Form3, nullptr);
+    delete owner;
+}
+
 TEST_F(tipsWindow, DetailShowsTheTipThatWasClicked)
 {
     writeTips("one\r\ntwo <i>2</i>\r\nthree\r\n");
