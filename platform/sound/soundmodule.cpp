@@ -49,9 +49,15 @@ constexpr auto ShutdownWait = std::chrono::seconds(1);
 class Player {
 public:
     Player();
+    // Only once its thread has ended (finish).
     ~Player();
     Player(const Player &) = delete;
     Player &operator=(const Player &) = delete;
+
+    // Has the module's thread close the stream and the connection, and end;
+    // tells whether it has. One held up in a system call (a server's name
+    // being looked up) is left to end with the program.
+    bool finish();
 
     // From the window thread: requests for the module's thread.
     void prepare(std::vector<std::string> paths);
@@ -120,26 +126,24 @@ Player::Player()
     }
 }
 
+bool Player::finish()
+{
+    if (!wakeEvent_)
+        return true;
+    std::unique_lock lock(mutex_);
+    quit_ = true;
+    wake();
+    return stoppedChanged_.wait_for(lock, ShutdownWait, [this] { return stopped_; });
+}
+
 Player::~Player()
 {
-    // The module's thread closes the stream and the connection and ends. One
-    // held up in a system call (a server's name being looked up) is left to
-    // end with the program.
-    bool stopped = !wakeEvent_;
-    if (wakeEvent_) {
-        std::unique_lock lock(mutex_);
-        quit_ = true;
-        wake();
-        stopped = stoppedChanged_.wait_for(lock, ShutdownWait, [this] { return stopped_; });
+    if (loop_) {
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
     }
-    if (stopped) {
-        if (loop_) {
-            pa_threaded_mainloop_stop(loop_);
-            pa_threaded_mainloop_free(loop_);
-        }
-        if (wakeFd_ >= 0)
-            ::close(wakeFd_);
-    }
+    if (wakeFd_ >= 0)
+        ::close(wakeFd_);
 }
 
 void Player::prepare(std::vector<std::string> paths)
@@ -401,8 +405,15 @@ void Player::onClosingStreamState(pa_stream *stream, void *)
 // is unloaded.
 Player &ThePlayer()
 {
-    static Player player;
-    return player;
+    static const struct Holder {
+        Player *player = new Player;
+        ~Holder()
+        {
+            if (player->finish())
+                delete player;
+        }
+    } holder;
+    return *holder.player;
 }
 
 std::string FileName(const QString &path)

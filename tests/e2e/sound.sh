@@ -4,10 +4,11 @@
 # replaced by long and short ones, each a steady sample value of its own, so
 # that what the sink plays tells which sound plays, and whether two play at
 # once. Seen from the server: the program connects once its menu is drawn; a
-# crown's sound plays; an answer's sound stops it; a sound that has played
-# out leaves no stream playing; with the server killed the program goes on
-# silent, and a later sound plays on a server started anew; the program
-# leaves at once, with status 0, while a sound plays.
+# crown's sound plays; an answer's sound, from a file that came after the
+# program read the others ahead, stops it; a sound that has played out leaves
+# no stream playing; with the server killed the program goes on silent, and a
+# later sound plays on a server started anew; the program leaves at once,
+# with status 0, while a sound plays.
 #
 # Usage: sound.sh PROGRAM   (the sumbly executable in its program folder)
 set -u
@@ -35,9 +36,9 @@ EOF
 }
 # The crowns of practice, exam and tips: two minutes at 8000.
 write_sound tishi.WAV 120 8000 1 16 8000
-# An answer, right or wrong: three seconds at 2000.
-write_sound dui.wav 3 22050 1 16 2000
-write_sound cuo.wav 3 22050 1 16 2000
+# An answer, right or wrong: five seconds at 2000, written once the program
+# has read the others ahead, so that it reads these when they play.
+rm -f "$WORK_DIR/sumbly/Sound/dui.wav" "$WORK_DIR/sumbly/Sound/cuo.wav"
 # The competition's crown: two minutes of 8-bit stereo, 104 - 128 = -24, at -6144.
 write_sound jingsai.wav 120 11025 2 8 104
 
@@ -69,6 +70,8 @@ start_sound_server
 start_program
 MAIN=$(wait_window 792x545) || fail "the main window did not show"
 wait_until program_connected || fail "the program did not connect to the sound server once its menu was drawn"
+write_sound dui.wav 5 22050 1 16 2000
+write_sound cuo.wav 5 22050 1 16 2000
 
 # A crown's sound plays.
 click_at "$MAIN" 376 108 # the practice crown
