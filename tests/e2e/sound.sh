@@ -91,7 +91,7 @@ wait_closed "$DRILL" || fail "the practice window did not close"
 # The server killed: the exam hall's crown finds none, and the program goes
 # on, silent.
 kill -KILL "$SOUND_SERVER_PID"
-wait "$SOUND_SERVER_PID" 2>/dev/null
+{ wait "$SOUND_SERVER_PID"; } 2>/dev/null
 click_at "$MAIN" 552 260 # the exam hall's crown
 EXAM=$(wait_new_window "$MAIN") || fail "the exam window did not open without a sound server"
 click_at "$EXAM" 749 540 # 退出
