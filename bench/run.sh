@@ -74,7 +74,7 @@ WORK_DIR="$(mktemp -d)"
 [ -x "$TIPS_WRITER" ] || fail "$TIPS_WRITER is missing: build the project first"
 [ -x "$SUMBLY_FOLDER/sumbly" ] || fail "$SUMBLY_FOLDER/sumbly is missing: build the project first"
 [ -e "$SUMBLY_FOLDER/libsumbly_sound.so" ] || fail "the sound module is missing from $SUMBLY_FOLDER"
-need_tools pulseaudio
+need_tools pulseaudio pactl
 
 # Copies of the program folder, so that the benchmark never touches the real
 # tips and records: one as built, one with the large tips file.
@@ -97,13 +97,7 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENA
 # Sound: a PulseAudio server of the benchmark's own, whose one sink plays
 # into nothing, so that the program opens a real sound device and plays into
 # it as on a desktop.
-PULSE_SOCKET="$WORK_DIR/pulse.socket"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=info --log-target=stderr \
-    --load="module-null-sink sink_name=bench" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$PULSE_SOCKET" >"$WORK_DIR/pulse.log" 2>&1 &
-STARTED_PIDS+=($!)
-export PULSE_SERVER="unix:$PULSE_SOCKET"
-wait_until test -S "$PULSE_SOCKET" || fail "the sound server did not start"
+start_sound_server
 
 # ---- steps ---------------------------------------------------------------
 

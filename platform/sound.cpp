@@ -74,8 +74,9 @@ void SoundPlayer::prepare(const QString &folder)
     const QDir dir(folder);
     for (const QString &name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files))
         sounds.append(dir.filePath(name));
-    // Loading the multimedia libraries takes a while: another thread waits
-    // for it, and this one opens the sounds when it is done.
+    // Loading the module and the sound server's client library takes a
+    // while: another thread waits for it, and this one hands the module the
+    // sounds when it is done.
     QThreadPool::globalInstance()->start([sounds] {
         loadModule();
         QMetaObject::invokeMethod(

@@ -10,9 +10,9 @@ class SoundPlayer {
 public:
     static SoundPlayer &instance();
     void play(const QString &path);
-    // Loads the sound module on another thread, then opens the sound device
-    // and the WAV files of a folder on this one, so that the first sound
-    // costs no more than the others.
+    // Loads the sound module on another thread, then has it connect to the
+    // sound server and read the WAV files of a folder, so that the first
+    // sound costs no more than the others.
     void prepare(const QString &folder);
     // Whether the sound module was found (known after the first sound).
     bool available() const { return playFunction_ != nullptr; }

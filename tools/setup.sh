@@ -8,12 +8,12 @@ SUMBLY_BUILD="$SUMBLY_ROOT/build"
 
 sumbly_packages=(
     cmake g++ make pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     qt6-translations-l10n libqt6svg6
     libgtest-dev
     fonts-noto-cjk fonts-arphic-ukai fonts-liberation2
     xvfb xauth xdotool locales
-    libxtst-dev libxdamage-dev pulseaudio
+    libxtst-dev libxdamage-dev libpulse-dev pulseaudio pulseaudio-utils
     openbox x11-utils x11-apps
     dbus-daemon at-spi2-core python3-pyatspi
 )

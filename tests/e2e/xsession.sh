@@ -159,6 +159,25 @@ start_program() {
     STARTED_PIDS+=("$PROGRAM_PID")
 }
 
+# ---- sound -----------------------------------------------------------------
+
+# A private PulseAudio server whose one sink, "sumbly", plays into nothing,
+# for the programs started after it; started again, it takes the same
+# socket. Its log, at level info, goes to $WORK_DIR/pulse.log: each stream
+# a program opens there is a "Created input" line.
+start_sound_server() {
+    SOUND_SOCKET="$WORK_DIR/pulse.socket"
+    rm -f "$SOUND_SOCKET"
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=info --log-target=stderr \
+        --load="module-null-sink sink_name=sumbly" \
+        --load="module-native-protocol-unix auth-anonymous=1 socket=$SOUND_SOCKET" >>"$WORK_DIR/pulse.log" 2>&1 &
+    SOUND_SERVER_PID=$!
+    STARTED_PIDS+=("$SOUND_SERVER_PID")
+    export PULSE_SERVER="unix:$SOUND_SOCKET"
+    wait_until sound_server_up || fail "the sound server did not start"
+}
+sound_server_up() { pactl info >/dev/null 2>&1; }
+
 # ---- windows ---------------------------------------------------------------
 
 program_windows() { xdotool search --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null; }
