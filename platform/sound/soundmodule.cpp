@@ -279,42 +279,50 @@ void Player::start(const std::string &path, Sound sound)
         connect();
         return;
     }
-    pa_sample_spec spec;
+    pa_sample_format_t sampleFormat = PA_SAMPLE_S16LE;
     switch (sound->sample) {
     case WavSound::Sample::Unsigned8:
-        spec.format = PA_SAMPLE_U8;
+        sampleFormat = PA_SAMPLE_U8;
         break;
     case WavSound::Sample::Signed16:
-        spec.format = PA_SAMPLE_S16LE;
+        sampleFormat = PA_SAMPLE_S16LE;
         break;
     case WavSound::Sample::Signed24:
-        spec.format = PA_SAMPLE_S24LE;
+        sampleFormat = PA_SAMPLE_S24LE;
         break;
     case WavSound::Sample::Signed32:
-        spec.format = PA_SAMPLE_S32LE;
+        sampleFormat = PA_SAMPLE_S32LE;
         break;
     case WavSound::Sample::Float32:
-        spec.format = PA_SAMPLE_FLOAT32LE;
+        sampleFormat = PA_SAMPLE_FLOAT32LE;
         break;
     }
-    spec.rate = sound->rate;
-    spec.channels = static_cast<std::uint8_t>(sound->channels);
     pa_channel_map channels;
-    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_extend(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX))
+    if (!pa_channel_map_init_extend(&channels, static_cast<unsigned>(sound->channels), PA_CHANNEL_MAP_WAVEEX))
         return;
+    // The sound's own format: the server converts it for its device.
+    pa_format_info *format = pa_format_info_new();
+    format->encoding = PA_ENCODING_PCM;
+    pa_format_info_set_sample_format(format, sampleFormat);
+    pa_format_info_set_rate(format, static_cast<int>(sound->rate));
+    pa_format_info_set_channels(format, sound->channels);
+    pa_format_info_set_channel_map(format, &channels);
 
     // Named after its file for the server's lists.
     const std::string name = path.substr(path.rfind('/') + 1);
-    pa_stream *stream = pa_stream_new(context_, name.c_str(), &spec, &channels);
+    pa_stream *stream = pa_stream_new_extended(context_, name.c_str(), &format, 1, nullptr);
+    pa_format_info_free(format);
     if (!stream)
         return;
     playing_.stream = stream;
     playing_.sound = std::move(sound);
     pa_stream_set_state_callback(stream, onStreamState, this);
     pa_stream_set_write_callback(stream, onWritable, this);
+    // A short buffer, so that a new sound cuts this one off at once.
+    const std::uint64_t bufferFrames = std::uint64_t(playing_.sound->rate) * StreamBuffer / PA_USEC_PER_SEC;
     pa_buffer_attr buffer;
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(StreamBuffer, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(bufferFrames * std::uint64_t(playing_.sound->frameBytes()));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
