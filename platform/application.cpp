@@ -16,6 +16,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -63,6 +64,10 @@ TApplication::TApplication(int &argc, char **argv)
     // A window destroyed by another program is closed as from the desktop;
     // only the X server's events concern the watch.
     installNativeEventFilter(&lostWindows_);
+    preparingTimer_ = new QTimer(this);
+    preparingTimer_->setSingleShot(true);
+    preparingTimer_->setInterval(0);
+    connect(preparingTimer_, &QTimer::timeout, this, &TApplication::buildNextPreparedForm);
     // Before anything can show.
     loadQtTexts(this);
 }
@@ -146,13 +151,11 @@ void TApplication::schedulePreparation(std::type_index type)
     const auto found = prepared_.find(type);
     if (found == prepared_.end())
         return;
-    PreparedForm &entry = found->second;
-    if (entry.ready || entry.due)
+    if (found->second.ready || std::find(preparing_.begin(), preparing_.end(), type) != preparing_.end())
         return;
-    entry.due = true;
     preparing_.push_back(type);
-    if (preparing_.size() == 1)
-        QTimer::singleShot(0, this, &TApplication::buildNextPreparedForm);
+    if (!preparingTimer_->isActive())
+        preparingTimer_->start();
 }
 
 void TApplication::buildNextPreparedForm()
@@ -162,7 +165,6 @@ void TApplication::buildNextPreparedForm()
     const std::type_index type = preparing_.front();
     preparing_.pop_front();
     PreparedForm &entry = prepared_.at(type);
-    entry.due = false;
     if (!entry.ready && mainForm_) {
         TForm *form = entry.make(mainForm_);
         WarmUp(form);
@@ -171,7 +173,7 @@ void TApplication::buildNextPreparedForm()
     // One window at a time, with the events that came meanwhile handled in
     // between, so that the program keeps answering.
     if (!preparing_.empty()) {
-        QTimer::singleShot(0, this, &TApplication::buildNextPreparedForm);
+        preparingTimer_->start();
         return;
     }
 #ifdef __GLIBC__
@@ -184,6 +186,7 @@ void TApplication::buildNextPreparedForm()
 void TApplication::StopPreparingForms()
 {
     preparing_.clear();
+    preparingTimer_->stop();
     for (auto &[type, entry] : std::exchange(prepared_, {}))
         delete entry.ready.data();
 }

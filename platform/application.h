@@ -17,6 +17,8 @@
 #include <memory>
 #include <typeindex>
 
+class QTimer;
+
 namespace platform {
 
 using TNotifyEvent = std::function<void(QObject *Sender)>;
@@ -97,7 +99,6 @@ private:
     struct PreparedForm {
         std::function<TForm *(QWidget *)> make;
         QPointer<TForm> ready;
-        bool due = false;
     };
     void prepareForm(std::type_index type, std::function<TForm *(QWidget *)> make);
     void schedulePreparation(std::type_index type);
@@ -110,7 +111,10 @@ private:
     QList<QPointer<TForm>> minimised_;
     LostWindowWatch lostWindows_;
     std::map<std::type_index, PreparedForm> prepared_;
+    // The classes whose next window is due, in turn; one is built each time
+    // the timer runs out.
     std::deque<std::type_index> preparing_;
+    QTimer *preparingTimer_;
 };
 
 extern TApplication *Application;
