@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QVariant>
 #include <QWidget>
 
@@ -36,11 +35,12 @@ constexpr char CursorIndexProperty[] = "cursorIndex";
 std::optional<QCursor> LoadCursorResource(const QString &name, qreal ratio)
 {
     const QString path = QStringLiteral(":/cursors/%1.svg").arg(name);
-    if (!QFile::exists(path) || !QSvgRenderer(path).isValid()) {
+    const QImage image = QFile::exists(path) ? RenderPicture(path, {32, 32}, ratio) : QImage();
+    if (image.isNull()) {
         qWarning("Cursor %s cannot be loaded", qUtf8Printable(path));
         return std::nullopt;
     }
-    return QCursor(QPixmap::fromImage(RenderPicture(path, {32, 32}, ratio)), 0, 0);
+    return QCursor(QPixmap::fromImage(image), 0, 0);
 }
 
 bool SetTableCursor(int index, const QString &name)
