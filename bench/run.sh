@@ -127,11 +127,12 @@ launch() {
     (cd / && exec "$PROBE" launch -s "$size" -o "$WORK_DIR/programs.log" -w 120000 -x "$XVFB_PID" -- env "$@") \
         >"$out" 2>>"$WORK_DIR/programs.log" &
     LAUNCHER=$!
+    # The probe takes its program with it when it is stopped.
+    STARTED_PIDS+=("$LAUNCHER")
     wait_until launched "$out" || fail "the program did not start: $*"
     LAUNCH=$(cat "$out")
     PID=$(field "$LAUNCH" pid)
     MAIN=$(field "$LAUNCH" window)
-    STARTED_PIDS+=("$PID")
 }
 launched() {
     grep -q drawn_ms "$1" && return 0
@@ -320,7 +321,8 @@ for round in $(seq 1 "$RUNS"); do
         printf ' %s' "$kind"
         sumbly_round "$kind"
     done
-    for size in "${SIZE[practice]}" "${SIZE[box]}" "${SIZE[exam]}"; do
+    # A floor for each size of window the rounds opened.
+    for size in $(printf '%s\n' "${SIZE[@]}" | sort -u); do
         printf ' floor-%s' "$size"
         floor_round "$size"
     done
@@ -391,36 +393,37 @@ memory_row() {
 
 echo "medians of $RUNS rounds; the floor is the plain Qt program's empty dialog of the same size, opened the same way"
 row "" sumbly floor ratio target result
-DRILL="${SIZE[practice]}" BOX="${SIZE[box]}" EXAM="${SIZE[exam]}"
+DRILL="${SIZE[practice]}" BOX="${SIZE[box]}" COMPETITION="${SIZE[competition]}" EXAM="${SIZE[exam]}"
+TIPS="${SIZE[tips]}"
 echo "first open, click to first complete frame (ms):"
 ratio_row "  practice" "$(med practice/first)" "$(med "floor/$DRILL/first")" 1.2
 ratio_row "  competition: its message box" "$(med competition/first/box)" "$(med "floor/$BOX/first")" 1.2
-ratio_row "  competition: the drill, Return to drawn" "$(med competition/first/drill)" "$(med "floor/$DRILL/first")" 1.2
+ratio_row "  competition: the drill, Return to drawn" "$(med competition/first/drill)" "$(med "floor/$COMPETITION/first")" 1.2
 ratio_row "  exam hall" "$(med exam/first)" "$(med "floor/$EXAM/first")" 1.2
-ratio_row "  tips bag" "$(med tips/first)" "$(med "floor/$DRILL/first")" 1.2
+ratio_row "  tips bag" "$(med tips/first)" "$(med "floor/$TIPS/first")" 1.2
 echo "  of which from the window's map to its first complete frame (ms):"
 ratio_row "    practice" "$(med practice/first/paint)" "$(med "floor/$DRILL/first/paint")"
-ratio_row "    competition: the drill" "$(med competition/first/drill_paint)" "$(med "floor/$DRILL/first/paint")"
+ratio_row "    competition: the drill" "$(med competition/first/drill_paint)" "$(med "floor/$COMPETITION/first/paint")"
 ratio_row "    exam hall" "$(med exam/first/paint)" "$(med "floor/$EXAM/first/paint")"
-ratio_row "    tips bag" "$(med tips/first/paint)" "$(med "floor/$DRILL/first/paint")"
+ratio_row "    tips bag" "$(med tips/first/paint)" "$(med "floor/$TIPS/first/paint")"
 echo "first open, CPU time of the program meanwhile (ms, /proc):"
 ratio_row "  practice" "$(med practice/first/cpu)" "$(med "floor/$DRILL/first/cpu")"
 ratio_row "  competition: its message box" "$(med competition/first/box_cpu)" "$(med "floor/$BOX/first/cpu")"
-ratio_row "  competition: the drill" "$(med competition/first/drill_cpu)" "$(med "floor/$DRILL/first/cpu")"
+ratio_row "  competition: the drill" "$(med competition/first/drill_cpu)" "$(med "floor/$COMPETITION/first/cpu")"
 ratio_row "  exam hall" "$(med exam/first/cpu)" "$(med "floor/$EXAM/first/cpu")"
-ratio_row "  tips bag" "$(med tips/first/cpu)" "$(med "floor/$DRILL/first/cpu")"
+ratio_row "  tips bag" "$(med tips/first/cpu)" "$(med "floor/$TIPS/first/cpu")"
 echo "  the X server's CPU time meanwhile (ms):"
 ratio_row "    practice" "$(med practice/first/xcpu)" "$(med "floor/$DRILL/first/xcpu")"
 ratio_row "    exam hall" "$(med exam/first/xcpu)" "$(med "floor/$EXAM/first/xcpu")"
-ratio_row "    tips bag" "$(med tips/first/xcpu)" "$(med "floor/$DRILL/first/xcpu")"
+ratio_row "    tips bag" "$(med tips/first/xcpu)" "$(med "floor/$TIPS/first/xcpu")"
 echo "warm: reopened in the same process, click to first complete frame (ms):"
 ratio_row "  practice, warm" "$(warm practice)" "$(warm "floor/$DRILL")"
 ratio_row "  competition: its message box, warm" "$(warm competition /box)" \
     "$(warm "floor/$BOX")"
 ratio_row "  competition: the drill, warm" "$(warm competition /drill)" \
-    "$(warm "floor/$DRILL")"
+    "$(warm "floor/$COMPETITION")"
 ratio_row "  exam hall, warm" "$(warm exam)" "$(warm "floor/$EXAM")"
-ratio_row "  tips bag, warm" "$(warm tips)" "$(warm "floor/$DRILL")"
+ratio_row "  tips bag, warm" "$(warm tips)" "$(warm "floor/$TIPS")"
 echo "the exam, click to drawn (ms; floor: a click that draws the empty dialog anew):"
 limit_row "  first apply, 100 questions of all kinds" "$(med exam/apply)" "$(med "floor/$EXAM/update")" 16
 limit_row "  first marking of the full paper" "$(med exam/marking)" "$(med "floor/$EXAM/update")" 16
@@ -433,15 +436,15 @@ ratio_row "  200 % (floor: Sumbly at 100 %)" "$(med sumbly/startup2)" "$(med sum
 ratio_row "  the floor at 200 % (floor: at 100 %)" "$(med floor/startup2)" "$(med floor/startup1)"
 echo "resident memory with the window open (MiB; floor: its dialog open):"
 memory_row "  practice" "$(med practice/rss)" "$(med "floor/$DRILL/rss")" 15
-memory_row "  competition" "$(med competition/rss)" "$(med "floor/$DRILL/rss")" 15
+memory_row "  competition" "$(med competition/rss)" "$(med "floor/$COMPETITION/rss")" 15
 memory_row "  exam hall" "$(med exam/rss)" "$(med "floor/$EXAM/rss")" 15
 memory_row "  exam hall, the paper marked" "$(med exam/rss_marked)" "$(med "floor/$EXAM/rss")" 15
-memory_row "  tips bag" "$(med tips/rss)" "$(med "floor/$DRILL/rss")" 15
+memory_row "  tips bag" "$(med tips/rss)" "$(med "floor/$TIPS/rss")" 15
 echo "the tips file, $TIPS_LINES realistic lines, $TIPS_RUNS runs (floor: its dialog open):"
-ratio_row "  tips bag opened, click to drawn (ms)" "$(med tipsfile/open)" "$(med "floor/$DRILL/first")"
-limit_row "  peak resident memory (MiB)" "$(mib "$(med tipsfile/hwm)")" "$(mib "$(med "floor/$DRILL/hwm")")" 200
-row "  resident memory, open (MiB)" "$(mib "$(med tipsfile/rss)")" "$(mib "$(med "floor/$DRILL/rss")")" \
-    "$(calc "printf \"%.2fx\", $(med tipsfile/rss) / $(med "floor/$DRILL/rss")")" "" ""
+ratio_row "  tips bag opened, click to drawn (ms)" "$(med tipsfile/open)" "$(med "floor/$TIPS/first")"
+limit_row "  peak resident memory (MiB)" "$(mib "$(med tipsfile/hwm)")" "$(mib "$(med "floor/$TIPS/hwm")")" 200
+row "  resident memory, open (MiB)" "$(mib "$(med tipsfile/rss)")" "$(mib "$(med "floor/$TIPS/rss")")" \
+    "$(calc "printf \"%.2fx\", $(med tipsfile/rss) / $(med "floor/$TIPS/rss")")" "" ""
 echo
 if [ "$QUICK" = 1 ]; then
     echo "quick run: every step worked; too few runs to judge the targets"

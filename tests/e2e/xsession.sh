@@ -130,10 +130,21 @@ start_openbox() {
 }
 window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# Whether a process is still a child of this script: one that has ended and
+# been waited for may have left its number to a stranger.
+own_child() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # After the name in brackets: the state, then the parent.
+    # shellcheck disable=SC2086 # split into its fields
+    set -- ${stat##*) }
+    [ "$2" = "$$" ]
+}
+
 stop_all() {
     local pid
     for pid in "${STARTED_PIDS[@]}" "${WM_PID:-}" "${BUS_PID:-}"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+        [ -n "$pid" ] && own_child "$pid" && kill "$pid" 2>/dev/null
     done
     if [ -n "${XVFB_PID:-}" ]; then
         kill "$XVFB_PID" 2>/dev/null
