@@ -26,33 +26,18 @@ SoundPlayer &SoundPlayer::instance()
     return player;
 }
 
-bool SoundPlayer::loadModule(QString *error)
-{
-    const QString path = modulePath();
-    if (path.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("the program's folder is unknown");
-        return false;
-    }
-    QLibrary module(path);
-    const bool loaded = module.load();
-    if (!loaded && error)
-        *error = module.errorString();
-    return loaded;
-}
-
 void SoundPlayer::resolve()
 {
     if (loaded_)
         return;
     // The sound module lies beside the program; without it the program is silent.
     loaded_ = true;
-    QString error;
-    if (!loadModule(&error)) {
-        qWarning("No sound: %s", qUtf8Printable(error));
+    const QString path = modulePath();
+    if (path.isEmpty()) {
+        qWarning("No sound: the program's folder is unknown");
         return;
     }
-    QLibrary module(modulePath());
+    QLibrary module(path);
     playFunction_ = reinterpret_cast<PlayFunction>(module.resolve("sumbly_play_sound"));
     prepareFunction_ = reinterpret_cast<PrepareFunction>(module.resolve("sumbly_prepare_sounds"));
     if (!playFunction_)
@@ -78,7 +63,8 @@ void SoundPlayer::prepare(const QString &folder)
     // while: another thread waits for it, and this one hands the module the
     // sounds when it is done.
     QThreadPool::globalInstance()->start([sounds] {
-        loadModule();
+        if (const QString path = modulePath(); !path.isEmpty())
+            QLibrary(path).load();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [sounds] {

@@ -20,8 +20,7 @@ public:
 private:
     using PlayFunction = void (*)(const QString &);
     using PrepareFunction = void (*)(const QStringList &);
-    // The module beside the program; tells whether it could be loaded.
-    static bool loadModule(QString *error = nullptr);
+    // Finds the module beside the program, once.
     void resolve();
 
     PlayFunction playFunction_ = nullptr;
