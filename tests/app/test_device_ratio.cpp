@@ -6,6 +6,7 @@
 #include "drills/lianxi.h"
 #include "exam/kaochang.h"
 #include "fake_environment.h"
+#include "menu_fixture.h"
 #include "tips/jiqiao.h"
 #include "ui_jiqiao.h"
 #include "ui_kaochang.h"
@@ -94,30 +95,14 @@ double LeastMismatchWithin(const QImage &window, const QRect &area, const QImage
 // along every edge; one drawn at the device's pixels only by rounding.
 constexpr double MostMismatch = 0.005;
 
-// The program's folder with a tips file, and the main window.
-class DeviceRatio : public ::testing::Test {
+class DeviceRatio : public MenuFixture {
 protected:
-    void SetUp() override
-    {
-        scope.env().folder = folder.path();
-        QDir(folder.path()).mkdir(QStringLiteral("database"));
-        QFile tips(folder.filePath(QStringLiteral("database/yd.qorv")));
-        if (tips.open(QIODevice::WriteOnly))
-            tips.write("9+5=9+1+4\r\n");
-        tips.close();
-        Application->CreateForm(Form1);
-    }
-    void TearDown() override { delete std::exchange(Form1, nullptr); }
-
     // Shows a window and waits until it is drawn.
     static void ShowDrawn(QWidget *window)
     {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
-
-    FakeEnvironmentScope scope;
-    QTemporaryDir folder;
 };
 
 class RatioTwo : public DeviceRatio {

@@ -3,6 +3,7 @@
 #include "drills/lianxi.h"
 #include "exam/kaochang.h"
 #include "fake_environment.h"
+#include "menu_fixture.h"
 #include "tips/jiqiao.h"
 #include "ui_belvani.h"
 #include "ui_jiqiao.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmapCache>
 #include <QRadioButton>
@@ -75,26 +77,16 @@ private:
     std::function<void(QObject *, QEvent *)> seen_;
 };
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public MenuFixture {
 protected:
     void SetUp() override
     {
-        // A program folder with a tips file of one tip.
-        scope.env().folder = folder.path();
-        QDir(folder.path()).mkdir(QStringLiteral("database"));
-        QFile tips(folder.filePath(QStringLiteral("database/yd.qorv")));
-        if (tips.open(QIODevice::WriteOnly))
-            tips.write("9+5=9+1+4\r\n");
-        tips.close();
-        Application->CreateForm(Form1);
+        MenuFixture::SetUp();
         ui = Form1->ui();
     }
-    void TearDown() override { delete std::exchange(Form1, nullptr); }
 
     QString path(const char *relative) const { return folder.filePath(QString::fromLatin1(relative)); }
 
-    FakeEnvironmentScope scope;
-    QTemporaryDir folder;
     Ui::TForm1 *ui = nullptr;
 };
 
@@ -598,4 +590,27 @@ TEST_F(MainWindow, LeaveEndsTheProgram)
     guard.start(3000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(timedOut);
+}
+
+// A picture as wide as a window is a background: the build draws it at 1x
+// and 2x, so that no window renders one at start-up. A form whose size no
+// longer matches its bitmaps fails here, not silently at start-up.
+TEST(Prerendered, EveryBackgroundHasItsBitmapsAtOneAndTwo)
+{
+    const QList<PictureUse> uses = TForm1::Pictures() + TForm2::Pictures() + TForm4::Pictures() + TForm3::Pictures();
+    int backgrounds = 0;
+    for (const PictureUse &use : uses) {
+        if (use.size.width() < 700)
+            continue;
+        ++backgrounds;
+        for (int ratio : {1, 2}) {
+            const QString bitmap = QStringLiteral(":/prerendered/%1-%2x%3@%4x.ppm")
+                                       .arg(QFileInfo(use.path).completeBaseName())
+                                       .arg(use.size.width())
+                                       .arg(use.size.height())
+                                       .arg(ratio);
+            EXPECT_TRUE(QFile::exists(bitmap)) << qPrintable(bitmap);
+        }
+    }
+    EXPECT_GT(backgrounds, 0);
 }
