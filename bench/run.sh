@@ -24,15 +24,19 @@
 #   - the floor, once per window size: the same steps with its dialog, and a
 #     click in the dialog that draws it anew (the floor of apply and marking);
 #   - the main window's start-up to its first complete frame at 100 % and at
-#     200 % (QT_SCALE_FACTOR=2), and the floor's likewise;
-# and, apart from the rounds, TIPS_RUNS Sumblys whose tips file holds
+#     200 % (QT_SCALE_FACTOR=2), and the floor's likewise; at 100 % the peak
+#     of the resident memory 1.5 s after the start;
+# and, apart from the rounds, IDLE_RUNS Sumblys and floors left alone for
+# IDLE_SECONDS from 2 s after their start (their CPU time and the X
+# server's), and TIPS_RUNS Sumblys whose tips file holds
 # TIPS_LINES realistic tips (about 60 bytes a line, Chinese in GBK): the tips
 # bag opened with a click, and the peak of the resident memory.
 #
 # Prints each figure's median over the rounds beside its floor's, their
 # ratio, the target and whether it is met. Settings: RUNS (7), WARM (4),
-# CLICK_AFTER_MS (1000), TIPS_LINES (1000000), TIPS_RUNS (3). --quick: one
-# round, one reopen, 20000 tips, shorter pauses: it checks that every step
+# CLICK_AFTER_MS (1000), TIPS_LINES (1000000), TIPS_RUNS (3), IDLE_RUNS (3),
+# IDLE_SECONDS (10). --quick: one round, one reopen, 20000 tips, shorter
+# pauses: it checks that every step
 # works and judges nothing. Exit status: 0 every target met (or --quick), 1 a target missed,
 # 2 something could not be measured.
 set -uo pipefail
@@ -48,13 +52,15 @@ BUILD_DIR="$(cd "${1:-$BENCH_DIR/../build}" 2>/dev/null && pwd)" || {
     exit 2
 }
 if [ "$QUICK" = 1 ]; then
-    RUNS=1 WARM=1 TIPS_RUNS=1 TIPS_LINES=20000 CLICK_AFTER_MS=200 SETTLE_MS=200
+    RUNS=1 WARM=1 TIPS_RUNS=1 TIPS_LINES=20000 CLICK_AFTER_MS=200 SETTLE_MS=200 IDLE_RUNS=1 IDLE_SECONDS=1
 fi
 RUNS="${RUNS:-7}"
 WARM="${WARM:-4}"
 CLICK_AFTER_MS="${CLICK_AFTER_MS:-1000}"
 TIPS_LINES="${TIPS_LINES:-1000000}"
 TIPS_RUNS="${TIPS_RUNS:-3}"
+IDLE_RUNS="${IDLE_RUNS:-3}"
+IDLE_SECONDS="${IDLE_SECONDS:-10}"
 
 PROBE="$BUILD_DIR/bench/sumbly_clickprobe"
 FLOOR="$BUILD_DIR/bench/sumbly_floor"
@@ -162,9 +168,21 @@ close_by() { probe close -W "$@" >/dev/null || exit 2; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 pause_ms() { sleep "$(awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }')"; }
 
+# Waits until MS after the launched program's start.
+pause_after_start() { pause_ms "$(calc "d = $1 - $(field "$LAUNCH" drawn_ms); printf \"%d\", d > 0 ? d : 0")"; }
+
 # Resident memory of the program now and at its peak, in KiB.
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$PID/status"; }
+# The CPU time a process has used so far, in ms.
+cpu_ms_of() {
+    local stat
+    stat=$(cat "/proc/$1/stat") || fail "process $1 has gone"
+    # After the name in brackets the fields count from the state, the third.
+    # shellcheck disable=SC2086 # split into its fields
+    set -- ${stat##*) }
+    echo $(((${12} + ${13}) * 1000 / $(getconf CLK_TCK)))
+}
 # Memory is read once the window has been left alone for this long.
 SETTLE_MS="${SETTLE_MS:-500}"
 
@@ -284,6 +302,25 @@ startup_round() {
     if [ "$who" = sumbly ]; then program=("$SUMBLY"); else program=("$FLOOR"); fi
     launch "$size" QT_SCALE_FACTOR="$scale" "${program[@]}"
     record "$who/startup$scale" "$(field "$LAUNCH" drawn_ms)"
+    if [ "$scale" = 1 ]; then
+        # The peak of the start-up, once the menu has settled.
+        pause_after_start 1500
+        record "$who/startup_hwm" "$(hwm_kb)"
+    fi
+    finish
+}
+
+# Left alone from 2 s after its start: the program's and the X server's CPU
+# time, as a share of one core.
+idle_round() {
+    local who="$1" program cpu xcpu
+    if [ "$who" = sumbly ]; then program=("$SUMBLY"); else program=("$FLOOR"); fi
+    launch 792x545 "${program[@]}"
+    pause_after_start 2000
+    cpu=$(cpu_ms_of "$PID") xcpu=$(cpu_ms_of "$XVFB_PID")
+    pause_ms "$((IDLE_SECONDS * 1000))"
+    record "$who/idle" "$(calc "printf \"%.2f\", ($(cpu_ms_of "$PID") - $cpu) / ($IDLE_SECONDS * 10)")"
+    record "$who/xidle" "$(calc "printf \"%.2f\", ($(cpu_ms_of "$XVFB_PID") - $xcpu) / ($IDLE_SECONDS * 10)")"
     finish
 }
 
@@ -332,6 +369,11 @@ for round in $(seq 1 "$RUNS"); do
         startup_round floor "$scale"
     done
     echo
+done
+for round in $(seq 1 "$IDLE_RUNS"); do
+    echo "left alone $round/$IDLE_RUNS"
+    idle_round sumbly
+    idle_round floor
 done
 for round in $(seq 1 "$TIPS_RUNS"); do
     echo "tips file $round/$TIPS_RUNS"
@@ -430,10 +472,16 @@ limit_row "  first marking of the full paper" "$(med exam/marking)" "$(med "floo
 ratio_row "  CPU time of the first apply" "$(med exam/apply_cpu)" "$(med "floor/$EXAM/update/cpu")"
 ratio_row "  CPU time of the first marking" "$(med exam/marking_cpu)" "$(med "floor/$EXAM/update/cpu")"
 echo "start-up to the main window's first complete frame (ms; floor: its empty window):"
-ratio_row "  at 100 %" "$(med sumbly/startup1)" "$(med floor/startup1)"
+ratio_row "  at 100 %" "$(med sumbly/startup1)" "$(med floor/startup1)" 2
 ratio_row "  at 200 %" "$(med sumbly/startup2)" "$(med floor/startup2)"
 ratio_row "  200 % (floor: Sumbly at 100 %)" "$(med sumbly/startup2)" "$(med sumbly/startup1)" 1.5
 ratio_row "  the floor at 200 % (floor: at 100 %)" "$(med floor/startup2)" "$(med floor/startup1)"
+memory_row "  peak resident memory 1.5 s after the start" "$(med sumbly/startup_hwm)" "$(med floor/startup_hwm)" 30
+echo "left alone from 2 s after the start, $IDLE_RUNS runs of $IDLE_SECONDS s (% of one core; floor: its empty window):"
+IDLE=$(med sumbly/idle)
+if calc "exit !($IDLE < 1)"; then IDLE_VERDICT=met; else IDLE_VERDICT=MISSED MISSED=1; fi
+row "  the program" "$IDLE" "$(med floor/idle)" "" "< 1" "$IDLE_VERDICT"
+row "  the X server meanwhile" "$(med sumbly/xidle)" "$(med floor/xidle)" "" "" ""
 echo "resident memory with the window open (MiB; floor: its dialog open):"
 memory_row "  practice" "$(med practice/rss)" "$(med "floor/$DRILL/rss")" 15
 memory_row "  competition" "$(med competition/rss)" "$(med "floor/$COMPETITION/rss")" 15
