@@ -129,9 +129,9 @@ void TApplication::adopt(TForm *form, std::type_index type)
 namespace {
 
 // Does for a window what its first showing does but show it and run its
-// handlers: polishes its controls and draws it once off the screen. Its
-// native window is made when it shows: one made ahead would open without
-// the focus on its first control.
+// handlers: polishes its controls and draws it once off the screen. It asks
+// for no native window ahead: a window given one before it shows opens
+// without the focus on its first control.
 void WarmUp(TForm *form)
 {
     form->ensurePolished();
