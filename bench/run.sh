@@ -169,7 +169,7 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 pause_ms() { sleep "$(awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }')"; }
 
 # Waits until MS after the launched program's start.
-pause_after_start() { pause_ms "$(calc "d = $1 - $(field "$LAUNCH" drawn_ms); printf \"%d\", d > 0 ? d : 0")"; }
+pause_after_start() { pause_ms "$(calc "d = $1 - $(field "$LAUNCH" drawn_ms); printf \"%d\", (d > 0 ? d : 0)")"; }
 
 # Resident memory of the program now and at its peak, in KiB.
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$PID/status"; }
