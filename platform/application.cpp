@@ -135,7 +135,7 @@ namespace {
 void WarmUp(TForm *form)
 {
     form->ensurePolished();
-    DrawOffScreen(form);
+    form->DrawAhead();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,6 +81,11 @@ QString FileBytes::reason() const
 
 FileBytes ReadWholeFile(const QString &path)
 {
+    return ReadFileStart(path, -1);
+}
+
+FileBytes ReadFileStart(const QString &path, qsizetype most)
+{
     // Not blocking: a pipe at the path gives what it has, if anything.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -87,10 +93,14 @@ FileBytes ReadWholeFile(const QString &path)
     FileBytes read;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        read.data.reserve(static_cast<qsizetype>(st.st_size));
+        read.data.reserve(most < 0 ? static_cast<qsizetype>(st.st_size) : std::min<qsizetype>(most, st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const qsizetype wanted =
+            most < 0 ? qsizetype(sizeof buffer) : std::min<qsizetype>(sizeof buffer, most - read.data.size());
+        if (wanted <= 0)
+            break;
+        const ssize_t got = ::read(fd, buffer, size_t(wanted));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {

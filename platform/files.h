@@ -41,6 +41,8 @@ struct FileBytes {
 
 // Reads the whole file at path; a folder at the path is a failure.
 FileBytes ReadWholeFile(const QString &path);
+// Reads the file's first bytes, at most most of them.
+FileBytes ReadFileStart(const QString &path, qsizetype most);
 
 // Saves a user file that is made from what it holds now, while another copy
 // of the program may do the same: under the FolderLock of the file, reads it

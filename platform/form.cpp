@@ -92,6 +92,11 @@ void TForm::DoCreate()
     Application->Dispatch([this] { FormCreate(this); });
 }
 
+void TForm::DrawAhead()
+{
+    DrawOffScreen(this);
+}
+
 void TForm::setFormStyle(TFormStyle style)
 {
     if (style == formStyle_)

@@ -42,6 +42,10 @@ public:
 
     // Runs the creation handler, as the window factory does.
     void DoCreate();
+    // Draws the window once off the screen before its first showing
+    // (DrawOffScreen); the window factory does this for a window it builds
+    // ahead. A window may show what it is likely to open with meanwhile.
+    virtual void DrawAhead();
 
 protected:
     virtual void FormCreate(QObject *Sender) { Q_UNUSED(Sender); }

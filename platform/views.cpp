@@ -2,13 +2,17 @@
 
 #include <QAbstractListModel>
 #include <QAbstractTableModel>
+#include <QApplication>
+#include <QCache>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <utility>
@@ -17,7 +21,10 @@ namespace platform {
 
 namespace {
 
-// Draws cells without the focus frame: the whole row is what is chosen.
+// Draws cells without the focus frame: the whole row is what is chosen. The
+// style draws each cell but its text; the text is laid out once for a cell's
+// width and then drawn from that layout, as a list repaints the same rows
+// over and over.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -25,9 +32,84 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
         cell.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, cell, index);
+        const QWidget *widget = cell.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        if (cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText) ||
+            cell.text.contains(QChar::LineSeparator)) {
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+            return;
+        }
+        // As the style places a single line: within the text's rect less the
+        // focus frame's margin, aligned, elided at the edge.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+        const QString text = std::exchange(cell.text, QString());
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+        painter->save();
+        painter->setClipRect(cell.rect, Qt::IntersectClip);
+        QPalette::ColorGroup group = (cell.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text));
+        const Line &line = laidOut(text, cell, textRect.width());
+        const QRect lineRect = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
+                                                   QSize(textRect.width(), line.height), textRect);
+        line.layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
+        painter->restore();
     }
+
+private:
+    struct Line {
+        QTextLayout layout;
+        int height = 0;
+    };
+
+    const Line &laidOut(const QString &text, const QStyleOptionViewItem &cell, int width) const
+    {
+        if (cell.font != font_) {
+            lines_.clear();
+            font_ = cell.font;
+        }
+        const Qt::Alignment align = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+        const QString key = QString::number(width) + QLatin1Char(':') + QString::number(int(align)) + QLatin1Char(':') +
+                            QString::number(int(cell.direction)) + QLatin1Char(':') +
+                            QString::number(int(cell.textElideMode)) + QLatin1Char(':') + text;
+        if (const Line *line = lines_.object(key))
+            return *line;
+
+        QTextOption option(align);
+        option.setWrapMode(QTextOption::ManualWrap);
+        option.setTextDirection(cell.direction);
+        auto line = std::make_unique<Line>();
+        line->layout.setFont(cell.font);
+        line->layout.setTextOption(option);
+        line->layout.setCacheEnabled(true);
+        // Laid out once as it stands; when it overflows, again elided.
+        for (const QString &shown : {text, QString()}) {
+            line->layout.setText(shown.isNull() ? QFontMetrics(cell.font).elidedText(text, cell.textElideMode, width)
+                                                : shown);
+            line->layout.beginLayout();
+            QTextLine only = line->layout.createLine();
+            only.setLineWidth(width);
+            only.setPosition(QPointF(0, 0));
+            line->layout.endLayout();
+            line->height = qRound(only.height());
+            if (only.naturalTextWidth() <= width)
+                break;
+        }
+        const Line *kept = line.get();
+        lines_.insert(key, line.release());
+        return *kept;
+    }
+
+    // The cells of a few screens.
+    mutable QCache<QString, Line> lines_{512};
+    mutable QFont font_;
 };
 
 } // namespace

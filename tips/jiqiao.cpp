@@ -14,6 +14,8 @@ jiqiao::State jiqiao::state;
 namespace {
 
 const QString TipsPath = QStringLiteral("database\\yd.qorv");
+// The bytes of the file drawn ahead: more tips than the list first shows.
+constexpr qsizetype FirstTipsBytes = 4096;
 
 } // namespace
 
@@ -47,6 +49,18 @@ void TForm3::FormCreate(QObject *)
 {
     state.TipIndex = 0;
     ShowTipLines(tips::ReadTipsFile(Application->programPath(TipsPath)));
+    FillTipList();
+}
+
+// Drawn ahead with the first tips of the file as it is now, so that their
+// glyphs are ready when the window opens; it opens with the file as it is
+// then.
+void TForm3::DrawAhead()
+{
+    ShowTipLines(tips::ReadTipsStart(Application->programPath(TipsPath), FirstTipsBytes));
+    FillTipList();
+    TForm::DrawAhead();
+    ShowTipLines({});
     FillTipList();
 }
 

@@ -24,6 +24,7 @@ public:
     static QList<platform::PictureUse> Pictures();
 
     void FormCreate(QObject *Sender) override;
+    void DrawAhead() override;
     // Every close, by the leave or by the desktop, keeps the leave's rule.
     void FormCloseQuery(QObject *Sender, bool &CanClose) override;
     // Rebuilds the tips list from the tip lines.

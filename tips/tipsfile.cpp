@@ -153,6 +153,19 @@ TipLines ReadTipsFile(const QString &path)
     return ParseTips(std::move(read.data));
 }
 
+TipLines ReadTipsStart(const QString &path, qsizetype bytes)
+{
+    platform::FileBytes read = platform::ReadFileStart(path, bytes);
+    if (read.error != 0)
+        return {};
+    if (read.data.size() >= bytes) {
+        // The last line may go on beyond: it is left out.
+        const qsizetype end = read.data.lastIndexOf('\n');
+        read.data.truncate(end < 0 ? 0 : end + 1);
+    }
+    return ParseTips(std::move(read.data));
+}
+
 TipLines AddTip(const QString &path, const TipLines &shown, QByteArrayView tip)
 {
     TipLines lines;

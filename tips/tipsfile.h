@@ -53,6 +53,9 @@ QByteArray NewTip(const QString &input);
 // Reads the whole file; throws platform::FileError with the system's reason
 // when it cannot be read, a missing file included.
 TipLines ReadTipsFile(const QString &path);
+// The lines that end within the file's first bytes, at most bytes of them;
+// none when it cannot be read.
+TipLines ReadTipsStart(const QString &path, qsizetype bytes);
 
 // Saves a new tip at the end of the file as it is now, so that the tips that
 // another copy of the program saved meanwhile stay (platform::

@@ -1,9 +1,12 @@
 // How the components draw: bevels, list lines, labels, radio groups.
 #include "platform/controls.h"
 
+#include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,60 @@ TEST(ListBox, CutsALongLineAtItsEdgeWithoutAnEllipsis)
     const QImage narrow = lines(169, line);
     ASSERT_GT(QFontMetrics(font).horizontalAdvance(line), narrow.width());
     EXPECT_TRUE(narrow == lines(400, line).copy(narrow.rect()));
+}
+
+namespace {
+
+// The style's own drawing of a cell, less the focus frame.
+class StyleCells : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+
+} // namespace
+
+TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
+{
+    // The tips list: numbers, tips cut with an ellipsis, a leading blank,
+    // every alignment; a row chosen; then another font.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    TListView view;
+    view.setGeometry(0, 0, 260, 200);
+    view.setFont(font);
+    view.setFontColor(QColor(0, 0, 128));
+    view.setColumns({QStringLiteral("序号"), QStringLiteral("技巧"), QStringLiteral("右")});
+    view.setColumnAlignments(
+        {QStringLiteral("AlignLeft"), QStringLiteral("AlignHCenter"), QStringLiteral("AlignRight")});
+    view.horizontalHeader()->setDefaultSectionSize(60);
+    const QString tip = QStringLiteral("凑十法：算8+5，把5分成2和3，先算8+2=10，再算10+3=13。");
+    const QStringList texts = {tip,       QStringLiteral(" 破十法"), QStringLiteral("9×9=81"), tip.left(9),
+                               QString(), QStringLiteral("x  ")};
+    for (const QString &text : texts)
+        view.Add(QString::number(view.Count() + 1), {text, text});
+    view.show();
+    const auto drawn = [&view](QAbstractItemDelegate *cells) {
+        view.setItemDelegate(cells);
+        return view.viewport()->grab().toImage();
+    };
+    QAbstractItemDelegate *own = view.itemDelegate();
+    StyleCells style;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "unchosen" : "a row chosen, another font");
+        const QImage expected = drawn(&style);
+        EXPECT_TRUE(drawn(own) == expected);
+        EXPECT_TRUE(drawn(own) == expected) << "drawn again";
+        view.selectRow(2);
+        font.setPixelSize(15);
+        view.setFont(font);
+    }
 }
 
 namespace {

@@ -198,6 +198,28 @@ TEST_F(tipsFileOnDisk, WithoutAFileTheNewTipGoesAfterTheTipsShown)
     EXPECT_EQ(readAll(path), QByteArray("one\r\n") + bytes({0xA1, 0xEF, 0x61, 0x62, 0x63, 0x0D, 0x0A}));
 }
 
+TEST_F(tipsFileOnDisk, TheFirstTipsAreTheLinesThatEndWithinTheFirstBytes)
+{
+    writeAll(path, "one\r\ntwo\r\nthree");
+    const struct {
+        qsizetype bytes;
+        QStringList texts;
+    } cases[] = {
+        {3, {}},                        // the first line goes on beyond
+        {5, {"one"}},                   // its CR LF within
+        {9, {"one"}},                   // "two" is cut
+        {12, {"one", "two"}},           // "three" has only begun
+        {15, {"one", "two"}},           // "three" may go on beyond
+        {100, {"one", "two", "three"}}, // the whole file
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(textsOf(tips::ReadTipsStart(path, c.bytes)), c.texts);
+    }
+    EXPECT_TRUE(tips::ReadTipsStart(dir.filePath(QStringLiteral("none")), 100).isEmpty());
+    EXPECT_TRUE(tips::ReadTipsStart(dir.path(), 100).isEmpty()) << "a folder";
+}
+
 TEST_F(tipsFileOnDisk, EmptyFileHasNoTips)
 {
     writeAll(path, "");
