@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <utility>
 
@@ -586,6 +587,61 @@ void TListView::mouseDoubleClickEvent(QMouseEvent *event)
     pressed_ = false;
     if (event->button() == Qt::LeftButton)
         Fire(OnDblClick, this);
+}
+
+namespace {
+
+// Holds back the repaints that widgets ask for meanwhile.
+class RepaintsHeld {
+public:
+    explicit RepaintsHeld(std::initializer_list<QWidget *> widgets)
+    {
+        for (QWidget *widget : widgets) {
+            held_.append({widget, widget->testAttribute(Qt::WA_UpdatesDisabled)});
+            widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
+    }
+    ~RepaintsHeld()
+    {
+        for (const auto &[widget, disabled] : held_)
+            widget->setAttribute(Qt::WA_UpdatesDisabled, disabled);
+    }
+    RepaintsHeld(const RepaintsHeld &) = delete;
+    RepaintsHeld &operator=(const RepaintsHeld &) = delete;
+
+private:
+    QVarLengthArray<std::pair<QWidget *, bool>, 4> held_;
+};
+
+} // namespace
+
+// The focus shows nowhere in the list: the cells draw no focus frame and
+// the frame stays as it is. Taking or losing it repaints nothing, which
+// spares a window that opens with the focus on its list a second drawing;
+// so does the window's activation while the palette is the same in an
+// active and in an inactive window.
+void TListView::focusInEvent(QFocusEvent *event)
+{
+    const RepaintsHeld held{this, viewport()};
+    QTableView::focusInEvent(event);
+}
+
+void TListView::focusOutEvent(QFocusEvent *event)
+{
+    const RepaintsHeld held{this, viewport()};
+    QTableView::focusOutEvent(event);
+}
+
+bool TListView::event(QEvent *event)
+{
+    QHeaderView *header = horizontalHeader();
+    if ((event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+        palette().isEqual(QPalette::Active, QPalette::Inactive) &&
+        header->palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+        const RepaintsHeld held{this, viewport(), header, header->viewport()};
+        return QTableView::event(event);
+    }
+    return QTableView::event(event);
 }
 
 void TListView::changeEvent(QEvent *event)

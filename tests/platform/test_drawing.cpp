@@ -3,10 +3,12 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,23 @@ public:
     }
 };
 
+// Counts the paint events that reach a widget and the widgets in it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget *child : widget->findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
 } // namespace
 
 TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
@@ -147,6 +166,57 @@ TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
         font.setPixelSize(15);
         view.setFont(font);
     }
+}
+
+TEST(ListView, NeitherTheFocusNorTheWindowsActivationChangesWhatItDrawsOrRepaintsIt)
+{
+    // The focus shows nowhere in a list: the whole row is what is chosen.
+    QWidget window;
+    window.setGeometry(0, 0, 300, 220);
+    QLineEdit other(&window);
+    TListView view(&window);
+    view.setGeometry(0, 30, 260, 180);
+    view.setColumns({QStringLiteral("序号"), QStringLiteral("技巧")});
+    for (const char *text : {"one", "two", "three"})
+        view.Add(QString::number(view.Count() + 1), {QString::fromUtf8(text)});
+    view.selectRow(1);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.setFocus();
+    QCoreApplication::processEvents();
+    const QImage unfocused = view.grab().toImage();
+
+    PaintCounter counter(&view);
+    view.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.hasFocus());
+    EXPECT_EQ(counter.paints, 0) << "on taking the focus";
+    EXPECT_TRUE(view.grab().toImage() == unfocused) << "focused";
+    counter.paints = 0;
+    other.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "on losing the focus";
+    EXPECT_TRUE(view.grab().toImage() == unfocused) << "unfocused again";
+
+    // Nor does the window's activation, while the palette is the same in
+    // an active and in an inactive window.
+    ASSERT_TRUE(view.palette().isEqual(QPalette::Active, QPalette::Inactive));
+    view.setFocus(Qt::TabFocusReason);
+    QWidget another;
+    another.setGeometry(400, 0, 100, 100);
+    another.show();
+    counter.paints = 0;
+    another.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "on the window's deactivation";
+    EXPECT_TRUE(view.grab().toImage() == unfocused) << "inactive";
+    counter.paints = 0;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0) << "on the window's activation";
 }
 
 namespace {
