@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/form.h"
+#include "platform/memory.h"
 #include "platform/random.h"
 
 #include <QFont>
@@ -13,9 +14,6 @@
 #include <QTranslator>
 #include <QWindow>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <algorithm>
 #include <cstdio>
 
@@ -176,11 +174,9 @@ void TApplication::buildNextPreparedForm()
         preparingTimer_->start();
         return;
     }
-#ifdef __GLIBC__
-    // Building and drawing left free memory behind, a few MiB: the system
-    // takes it back.
-    malloc_trim(0);
-#endif
+    // Building and drawing left free memory behind, and font pages that
+    // the glyphs drawn no longer need: the system takes them back.
+    ReturnUnusedMemory();
 }
 
 void TApplication::StopPreparingForms()
