@@ -186,7 +186,10 @@ void PreparePictures(const QList<PictureUse> &uses, qreal ratio, const std::func
 
 void SetProgramIcon(const QString &path)
 {
-    static const QList<int> sides{16, 24, 32, 48, 64, 128, 256};
+    // Title bars show it at 16 to 24 pixels, task bars and window switchers
+    // up to 64, and twice that at twice the scale. Every window sends its
+    // icon to the desktop as it opens: a larger one costs that opening time.
+    static const QList<int> sides{16, 24, 32, 48, 64, 128};
     QList<PictureUse> uses;
     for (int side : sides)
         uses.append({QStringLiteral("icon"), path, QSize(side, side)});
