@@ -1,6 +1,6 @@
 #include "platform/memory.h"
 
-#include <QFile>
+#include "platform/files.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -59,10 +59,8 @@ void ReturnUnusedMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return;
-    for (const FontMapping &font : FontMappings(maps.readAll())) {
+    const FileBytes maps = ReadWholeFile(QStringLiteral("/proc/self/maps"));
+    for (const FontMapping &font : FontMappings(maps.data)) {
         void *start = reinterpret_cast<void *>(font.start);
         const size_t length = font.end - font.start;
         // Reads from now on take the page they need, not a span around it.
