@@ -96,7 +96,7 @@ void TSpeedButton::paintEvent(QPaintEvent *)
 
     const QSize glyph = hasGlyph ? iconSize() : QSize(0, 0);
     const QFontMetrics metrics(font());
-    const QSize words = caption.isEmpty() ? QSize(0, 0) : QSize(metrics.horizontalAdvance(caption), metrics.height());
+    const QSize words = caption.isEmpty() ? QSize(0, 0) : QSize(caption_.width(caption, font()), metrics.height());
     const int spacing = hasGlyph && !caption.isEmpty() ? 4 : 0;
     const bool across = layout_ == GlyphLeft || layout_ == GlyphRight;
     const QSize block = across
@@ -137,15 +137,14 @@ void TSpeedButton::paintEvent(QPaintEvent *)
     if (hasGlyph)
         painter.drawPixmap(QPointF(glyphRect.topLeft()), glyphPixmap(isEnabled()));
     if (!caption.isEmpty()) {
-        constexpr int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
         if (isEnabled()) {
             painter.setPen(palette().color(QPalette::ButtonText));
-            painter.drawText(textRect, flags, caption);
+            caption_.draw(painter, textRect, caption, font());
         } else {
             painter.setPen(QColor(255, 255, 255));
-            painter.drawText(textRect.translated(1, 1), flags, caption);
+            caption_.draw(painter, textRect.translated(1, 1), caption, font());
             painter.setPen(QColor(128, 128, 128));
-            painter.drawText(textRect, flags, caption);
+            caption_.draw(painter, textRect, caption, font());
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The flat button.
+#include "platform/caption.h"
 #include "platform/controlbase.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,7 @@ private:
 
     QColor fontColor_;
     QString glyph_;
+    Caption caption_;
     // The glyph as last drawn, and whether greyed.
     QPixmap glyphPixmap_;
     QSize glyphSize_;

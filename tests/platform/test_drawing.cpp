@@ -1,4 +1,5 @@
 // How the components draw: bevels, list lines, labels, radio groups.
+#include "platform/caption.h"
 #include "platform/controls.h"
 
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -95,6 +97,50 @@ TEST(ListBox, CutsALongLineAtItsEdgeWithoutAnEllipsis)
     const QImage narrow = lines(169, line);
     ASSERT_GT(QFontMetrics(font).horizontalAdvance(line), narrow.width());
     EXPECT_TRUE(narrow == lines(400, line).copy(narrow.rect()));
+}
+
+TEST(Caption, DrawsAndMeasuresAsDrawTextDoes)
+{
+    const QStringList texts = {QStringLiteral("详解技巧"),   QStringLiteral("7"),
+                               QStringLiteral("谢谢，再见"), QStringLiteral("10 题"),
+                               QStringLiteral("a\tb"),       QStringLiteral("far too long to fit")};
+    const struct {
+        int pixels;
+        bool bold;
+        QRect rect;
+    } cases[] = {
+        {12, true, {3, 4, 120, 25}},
+        {13, false, {0, 0, 120, 24}},
+        {16, true, {5, 2, 60, 17}},
+        {11, false, {1, 1, 40, 9}},
+    };
+    Caption caption;
+    for (const auto &c : cases) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 px in %3 high").arg(text).arg(c.pixels).arg(c.rect.height()).toStdString());
+            const auto drawn = [&](const std::function<void(QPainter &)> &draw) {
+                QImage image(140, 40, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.setPen(QColor(0, 0, 128));
+                painter.setFont(font);
+                draw(painter);
+                return image;
+            };
+            const QImage expected = drawn([&](QPainter &painter) {
+                painter.drawText(c.rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            });
+            for (int time = 0; time < 2; ++time) {
+                EXPECT_TRUE(drawn([&](QPainter &painter) { caption.draw(painter, c.rect, text, font); }) == expected)
+                    << "drawing " << time + 1;
+            }
+            EXPECT_EQ(caption.width(text, font), QFontMetrics(font).horizontalAdvance(text));
+        }
+    }
 }
 
 namespace {
