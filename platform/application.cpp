@@ -164,6 +164,10 @@ void TApplication::buildNextPreparedForm()
     preparing_.pop_front();
     PreparedForm &entry = prepared_.at(type);
     if (!entry.ready && mainForm_) {
+        // Drawing leaves free memory behind, and font pages that the glyphs
+        // drawn no longer need: the system takes them back before each
+        // window and after the last, so that they never pile up.
+        ReturnUnusedMemory();
         TForm *form = entry.make(mainForm_);
         WarmUp(form);
         entry.ready = form;
@@ -174,8 +178,6 @@ void TApplication::buildNextPreparedForm()
         preparingTimer_->start();
         return;
     }
-    // Building and drawing left free memory behind, and font pages that
-    // the glyphs drawn no longer need: the system takes them back.
     ReturnUnusedMemory();
 }
 
