@@ -591,7 +591,10 @@ void TListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 namespace {
 
-// Holds back the repaints that widgets ask for meanwhile.
+// Holds back the repaints that widgets ask for meanwhile: while it lasts,
+// they count as widgets whose updates are off (QWidget::update() then does
+// nothing), without the full repaint that turning updates on again asks for.
+// It lasts only around a Qt handler that repaints for nothing.
 class RepaintsHeld {
 public:
     explicit RepaintsHeld(std::initializer_list<QWidget *> widgets)
