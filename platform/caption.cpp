@@ -21,7 +21,7 @@ bool Caption::layOut(const QString &text, const QFont &font)
     layout_.clearLayout();
     if (!plain_)
         return false;
-    // As drawText does: one line, no wrapping, cut at nothing.
+    // As drawText lays out a single line: never wrapped, however long.
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::ManualWrap);
     option.setTextDirection(Qt::LeftToRight);
