@@ -143,6 +143,12 @@ void TForm4::buildSlots(TPanel *page, int firstSlot)
         mark->setStretch(true);
         mark->setVisible(false);
 
+        // Each slot's controls are kept as they are made, so that opening
+        // the window looks none of them up by name.
+        SlotLabels[slot] = label;
+        SlotEdits[slot] = edit;
+        SlotMarks[slot] = mark;
+
         // Tab walks the answer boxes in slot order, then the page's name box.
         if (previous)
             setTabOrder(previous, edit);
@@ -167,12 +173,6 @@ void TForm4::FormCreate(QObject *)
     state.SecondTick = 0;
     state.SettingsDone = false;
     state.ExamRunning = false;
-    for (int slot = 0; slot < 100; ++slot) {
-        TPanel *page = slot < 50 ? ui_->Panel2 : ui_->Panel54;
-        SlotEdits[slot] = page->findChild<TEdit *>(QStringLiteral("Edit%1").arg(editNumber(slot)));
-        SlotMarks[slot] = page->findChild<TImage *>(QStringLiteral("Image%1").arg(markNumber(slot)));
-        SlotLabels[slot] = page->findChild<TLabel *>(QStringLiteral("Label%1").arg(labelNumber(slot)));
-    }
 }
 
 void TForm4::ClearExamSlots()
