@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
@@ -35,6 +36,61 @@ void TLabel::setBaseline(int row)
     update();
 }
 
+const TLabel::Line &TLabel::laidOut(const QString &caption, const QFont &face)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (line_.width == width() && line_.ratio == ratio && line_.text == caption && line_.face == face)
+        return line_;
+    QTextLayout layout(caption, face, this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(width());
+    layout.endLayout();
+
+    line_ = Line{caption, face, width(), ratio};
+    line_.ascent = line.ascent();
+    line_.descent = line.descent();
+    line_.natural = line.naturalTextWidth();
+    line_.inkLeft = 0;
+    line_.inkRight = line_.natural;
+    for (const QGlyphRun &run : line.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype k = 0; k < glyphs.size() && k < places.size(); ++k) {
+            const QRectF ink = raw.boundingRect(glyphs[k]).translated(places[k]);
+            if (!ink.isEmpty()) {
+                line_.inkLeft = std::min(line_.inkLeft, ink.left());
+                line_.inkRight = std::max(line_.inkRight, ink.right());
+            }
+        }
+        line_.underlineOffset = std::max(line_.underlineOffset, raw.underlinePosition());
+        line_.underlineThickness = std::max(line_.underlineThickness, raw.lineThickness());
+    }
+    return line_;
+}
+
+QRect TLabel::inkColumns(const Line &line, Qt::Alignment align) const
+{
+    // Blanks at either end, or text of the other direction, move the glyphs
+    // in ways not worked out here: the whole label may change.
+    const QString &text = line.text;
+    if (text.front().isSpace() || text.back().isSpace() || text.isRightToLeft() || layoutDirection() == Qt::RightToLeft)
+        return rect();
+    qreal start = 0;
+    if (align & Qt::AlignRight)
+        start = width() - line.natural;
+    else if (align & Qt::AlignHCenter)
+        start = (width() - line.natural) / 2;
+    // A column either side for the glyphs' smoothed edges.
+    const int left = qFloor(start + line.inkLeft) - 1;
+    const int right = qCeil(start + line.inkRight) + 1;
+    return QRect(left, 0, right - left, height());
+}
+
 void TLabel::paintEvent(QPaintEvent *event)
 {
     const QString caption = text();
@@ -48,20 +104,16 @@ void TLabel::paintEvent(QPaintEvent *event)
     // makes it taller than the label's own.
     QFont face = font();
     face.setUnderline(false);
-    QTextLayout layout(caption, face, this);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(width());
-    layout.endLayout();
-    const qreal ascent = line.ascent();
-    const qreal lineHeight = ascent + line.descent();
+    const Line &line = laidOut(caption, face);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    // A neighbour's repaint that reaches over the label's edge, past its
+    // text, leaves every pixel of the label as it is.
+    if (!event->region().intersects(inkColumns(line, align)))
+        return;
+    const qreal lineHeight = line.ascent + line.descent;
 
     // Placed as Qt places a line in a rectangle, or on the base line.
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-    qreal top = baseline_ - ascent;
+    qreal top = baseline_ - line.ascent;
     if (baseline_ < 0) {
         top = 0;
         if (align & Qt::AlignBottom)
@@ -79,13 +131,8 @@ void TLabel::paintEvent(QPaintEvent *event)
     if (font().underline()) {
         // Where the lowest of the faces' own underlines lies, as Qt draws
         // it, but no lower than the label's last row.
-        qreal offset = 0, thickness = 1;
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            offset = std::max(offset, run.rawFont().underlinePosition());
-            thickness = std::max(thickness, run.rawFont().lineThickness());
-        }
-        const int rows = qRound(thickness);
-        const int row = std::min(qRound(top + ascent) + int(std::ceil(offset)), height() - rows);
+        const int rows = qRound(line.underlineThickness);
+        const int row = std::min(qRound(top + line.ascent) + int(std::ceil(line.underlineOffset)), height() - rows);
         const int from = qFloor(drawn.left());
         painter.fillRect(QRect(from, row, qFloor(drawn.right()) - from, rows), ink);
     }

@@ -34,9 +34,30 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The label's line as last laid out, kept until its text, face or width
+    // changes: a repaint lays out nothing but what drawText does.
+    struct Line {
+        QString text;
+        QFont face;
+        int width = -1;
+        qreal ratio = 0;
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal natural = 0;
+        // The glyphs' bounds, across from the line's start.
+        qreal inkLeft = 0;
+        qreal inkRight = 0;
+        qreal underlineOffset = 0;
+        qreal underlineThickness = 1;
+    };
+    const Line &laidOut(const QString &caption, const QFont &face);
+    // The columns where drawing the line may change a pixel.
+    QRect inkColumns(const Line &line, Qt::Alignment align) const;
+
     QColor fontColor_;
     int baseline_ = -1;
     bool pressed_ = false;
+    Line line_;
 };
 
 // A panel with an outer and an inner bevel and an optional single border.

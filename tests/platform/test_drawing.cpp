@@ -143,6 +143,56 @@ TEST(Caption, DrawsAndMeasuresAsDrawTextDoes)
     }
 }
 
+// A label repainted one column at a time must come out as it does whole:
+// a column it leaves undrawn, because its text lies elsewhere, holds no ink.
+TEST(Label, ARepaintOfAnyColumnDrawsItAsTheWholeLabelDoes)
+{
+    const struct {
+        const char *text;
+        const char *family;
+        int pixels;
+        bool bold, italic, underline;
+        Qt::Alignment align;
+        int width, baseline;
+    } cases[] = {
+        {"4210 - 1506=", "MS Sans Serif", 13, true, false, false, Qt::AlignCenter, 97, -1},
+        {"考试时间:", "MS Sans Serif", 12, true, false, true, Qt::AlignLeft | Qt::AlignVCenter, 80, -1},
+        {"fjW/", "Serif", 22, false, true, false, Qt::AlignRight | Qt::AlignTop, 60, -1},
+        {"jVf", "Serif", 30, true, true, true, Qt::AlignHCenter | Qt::AlignTop, 80, 22},
+        {"far too long for the label", "MS Sans Serif", 13, false, false, false, Qt::AlignHCenter, 70, -1},
+        {" 10 题 ", "MS Sans Serif", 13, false, false, true, Qt::AlignRight | Qt::AlignVCenter, 90, -1},
+        {"١٢٣ عربي", "Sans", 14, false, false, false, Qt::AlignLeft | Qt::AlignVCenter, 90, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        TLabel label;
+        QFont font(QString::fromLatin1(c.family));
+        font.setPixelSize(c.pixels);
+        font.setBold(c.bold);
+        font.setItalic(c.italic);
+        font.setUnderline(c.underline);
+        label.setFont(font);
+        label.setAlignment(c.align);
+        label.setBaseline(c.baseline);
+        label.setText(QString::fromUtf8(c.text));
+        label.resize(c.width, 26);
+        const auto drawn = [&](const QRegion &region) {
+            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            label.render(&image, region.boundingRect().topLeft(), region);
+            return image;
+        };
+        const QImage whole = drawn(QRegion(label.rect()));
+        QImage blank(label.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        ASSERT_FALSE(whole == blank) << "the label draws nothing";
+        for (int x = 0; x < c.width; ++x) {
+            const QImage column = drawn(QRegion(x, 0, 1, label.height()));
+            EXPECT_TRUE(column.copy(x, 0, 1, label.height()) == whole.copy(x, 0, 1, label.height())) << "column " << x;
+        }
+    }
+}
+
 namespace {
 
 // The style's own drawing of a cell, less the focus frame.
