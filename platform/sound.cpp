@@ -53,12 +53,22 @@ void SoundPlayer::play(const QString &path)
         playFunction_(path);
 }
 
-void SoundPlayer::prepare(const QString &folder)
+QStringList SoundFiles(const QString &folder)
 {
     QStringList sounds;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*.wav")}, QDir::Files))
-        sounds.append(dir.filePath(name));
+    // The names are matched by hand: a name filter would bring in the
+    // regular expression library for this one look.
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
+            sounds.append(dir.filePath(name));
+    }
+    return sounds;
+}
+
+void SoundPlayer::prepare(const QString &folder)
+{
+    const QStringList sounds = SoundFiles(folder);
     // Loading the module and the sound server's client library takes a
     // while: another thread waits for it, and this one hands the module the
     // sounds when it is done.

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The WAV files of a folder, in name order, whatever the case of ".wav".
+QStringList SoundFiles(const QString &folder);
+
 class SoundPlayer {
 public:
     static SoundPlayer &instance();

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
@@ -469,6 +470,20 @@ TEST(Sound, MissingOrUnplayableFilesArePassedOverQuickly)
     QTest::qWait(100); // let the back end report whatever it reports
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(SoundPlayer::instance().available());
+}
+
+TEST(Sound, TheSoundsMadeReadyAreTheFoldersWavFilesOfAnyCase)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"b.wav", "A.WAV", "c.Wav", "notes.txt", "wav", "d.wav.bak", ".wav"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("e.wav")));
+    const auto in = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    // A hidden file is passed over, as the folder shows it to no one.
+    EXPECT_EQ(SoundFiles(dir.path()), QStringList({in("A.WAV"), in("b.wav"), in("c.Wav")}));
+    EXPECT_TRUE(SoundFiles(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }
 
 TEST(CursorTable, IndexOneShowsTheLoadedCursorOrTheArrow)
