@@ -38,8 +38,11 @@ void TLabel::setBaseline(int row)
 
 const TLabel::Line &TLabel::laidOut(const QString &caption, const QFont &face)
 {
+    // A screen of another ratio or resolution lays the line out anew.
     const qreal ratio = devicePixelRatioF();
-    if (line_.width == width() && line_.ratio == ratio && line_.text == caption && line_.face == face)
+    const int dpi = logicalDpiY();
+    if (line_.width == width() && line_.ratio == ratio && line_.dpi == dpi && line_.text == caption &&
+        line_.face == face)
         return line_;
     QTextLayout layout(caption, face, this);
     QTextOption option;
@@ -50,7 +53,7 @@ const TLabel::Line &TLabel::laidOut(const QString &caption, const QFont &face)
     line.setLineWidth(width());
     layout.endLayout();
 
-    line_ = Line{caption, face, width(), ratio};
+    line_ = Line{caption, face, width(), ratio, dpi};
     line_.ascent = line.ascent();
     line_.descent = line.descent();
     line_.natural = line.naturalTextWidth();

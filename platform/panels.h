@@ -41,6 +41,7 @@ private:
         QFont face;
         int width = -1;
         qreal ratio = 0;
+        int dpi = 0;
         qreal ascent = 0;
         qreal descent = 0;
         qreal natural = 0;
