@@ -176,19 +176,26 @@ TEST(Label, ARepaintOfAnyColumnDrawsItAsTheWholeLabelDoes)
         label.setBaseline(c.baseline);
         label.setText(QString::fromUtf8(c.text));
         label.resize(c.width, 26);
-        const auto drawn = [&](const QRegion &region) {
-            QImage image(label.size(), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::white);
-            label.render(&image, region.boundingRect().topLeft(), region);
-            return image;
-        };
-        const QImage whole = drawn(QRegion(label.rect()));
-        QImage blank(label.size(), QImage::Format_ARGB32_Premultiplied);
-        blank.fill(Qt::white);
-        ASSERT_FALSE(whole == blank) << "the label draws nothing";
-        for (int x = 0; x < c.width; ++x) {
-            const QImage column = drawn(QRegion(x, 0, 1, label.height()));
-            EXPECT_TRUE(column.copy(x, 0, 1, label.height()) == whole.copy(x, 0, 1, label.height())) << "column " << x;
+        // At 100 % and at 200 %, where a column is two device pixels wide.
+        for (const int ratio : {1, 2}) {
+            const auto drawn = [&](const QRegion &region) {
+                QImage image(label.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::white);
+                label.render(&image, region.boundingRect().topLeft(), region);
+                return image;
+            };
+            const auto column = [&](const QImage &image, int x) {
+                return image.copy(x * ratio, 0, ratio, label.height() * ratio);
+            };
+            const QImage whole = drawn(QRegion(label.rect()));
+            QImage blank(whole);
+            blank.fill(Qt::white);
+            ASSERT_FALSE(whole == blank) << "the label draws nothing";
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_TRUE(column(drawn(QRegion(x, 0, 1, label.height())), x) == column(whole, x))
+                    << "column " << x << " at " << ratio << "x";
+            }
         }
     }
 }
