@@ -34,8 +34,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // The label's line as last laid out, kept until its text, face or width
-    // changes: a repaint lays out nothing but what drawText does.
+    // The label's line as last laid out, kept until its text, face, width or
+    // screen changes: a repaint lays out nothing but what drawText does.
     struct Line {
         QString text;
         QFont face;
