@@ -23,9 +23,9 @@ namespace platform {
 namespace {
 
 // Draws cells without the focus frame: the whole row is what is chosen. The
-// style draws each cell but its text; the text is laid out once for a cell's
-// width and then drawn from that layout, as a list repaints the same rows
-// over and over.
+// style draws each cell but its text; where the text goes and how it lies
+// are worked out once for a cell's size and text and then drawn from what
+// was kept, as a list repaints the same rows over and over.
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -42,12 +42,9 @@ public:
             style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
             return;
         }
-        // As the style places a single line: within the text's rect less the
-        // focus frame's margin, aligned, elided at the edge.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect =
-            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
-        const QString text = std::exchange(cell.text, QString());
+        const Line &line = laidOut(cell, style);
+        const QRect textRect = line.textRect.translated(cell.rect.topLeft());
+        cell.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 
         painter->save();
@@ -57,7 +54,6 @@ public:
             group = QPalette::Inactive;
         painter->setPen(cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                         : QPalette::Text));
-        const Line &line = laidOut(text, cell, textRect.width());
         const QRect lineRect = QStyle::alignedRect(cell.direction, cell.displayAlignment & Qt::AlignVertical_Mask,
                                                    QSize(textRect.width(), line.height), textRect);
         line.layout.draw(painter, QPointF(textRect.x(), lineRect.y()));
@@ -65,35 +61,66 @@ public:
     }
 
 private:
+    // All that the style places a cell's text by, and the text.
+    struct CellKey {
+        QSize size;
+        int align, direction, elide, features, decorationPosition, decorationAlignment;
+        QSize decorationSize;
+        QString text;
+
+        bool operator==(const CellKey &) const = default;
+        friend size_t qHash(const CellKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.size.width(), key.size.height(), key.align, key.direction, key.elide,
+                              key.features, key.decorationPosition, key.decorationAlignment, key.decorationSize.width(),
+                              key.decorationSize.height(), key.text);
+        }
+    };
+
     struct Line {
         QTextLayout layout;
         int height = 0;
+        // Where the text goes, from the cell's top left corner.
+        QRect textRect;
     };
 
-    const Line &laidOut(const QString &text, const QStyleOptionViewItem &cell, int width) const
+    const Line &laidOut(const QStyleOptionViewItem &cell, const QStyle *style) const
     {
         if (cell.font != font_) {
             lines_.clear();
             font_ = cell.font;
         }
-        const Qt::Alignment align = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
-        const QString key = QString::number(width) + QLatin1Char(':') + QString::number(int(align)) + QLatin1Char(':') +
-                            QString::number(int(cell.direction)) + QLatin1Char(':') +
-                            QString::number(int(cell.textElideMode)) + QLatin1Char(':') + text;
+        const CellKey key{cell.rect.size(),
+                          int(QStyle::visualAlignment(cell.direction, cell.displayAlignment)),
+                          int(cell.direction),
+                          int(cell.textElideMode),
+                          int(cell.features),
+                          int(cell.decorationPosition),
+                          int(cell.decorationAlignment),
+                          cell.decorationSize,
+                          cell.text};
         if (const Line *line = lines_.object(key))
             return *line;
 
-        QTextOption option(align);
+        // As the style places a single line: within the text's rect less the
+        // focus frame's margin, aligned, elided at the edge.
+        const QWidget *widget = cell.widget;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect =
+            style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+        const int width = textRect.width();
+        QTextOption option(Qt::Alignment(key.align));
         option.setWrapMode(QTextOption::ManualWrap);
         option.setTextDirection(cell.direction);
         auto line = std::make_unique<Line>();
+        line->textRect = textRect.translated(-cell.rect.topLeft());
         line->layout.setFont(cell.font);
         line->layout.setTextOption(option);
         line->layout.setCacheEnabled(true);
         // Laid out once as it stands; when it overflows, again elided.
-        for (const QString &shown : {text, QString()}) {
-            line->layout.setText(shown.isNull() ? QFontMetrics(cell.font).elidedText(text, cell.textElideMode, width)
-                                                : shown);
+        for (const QString &shown : {cell.text, QString()}) {
+            line->layout.setText(
+                shown.isNull() ? QFontMetrics(cell.font).elidedText(cell.text, cell.textElideMode, width) : shown);
             line->layout.beginLayout();
             QTextLine only = line->layout.createLine();
             only.setLineWidth(width);
@@ -109,7 +136,7 @@ private:
     }
 
     // The cells of a few screens.
-    mutable QCache<QString, Line> lines_{512};
+    mutable QCache<CellKey, Line> lines_{512};
     mutable QFont font_;
 };
 

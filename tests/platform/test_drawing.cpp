@@ -236,7 +236,8 @@ public:
 TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
 {
     // The tips list: numbers, tips cut with an ellipsis, a leading blank,
-    // every alignment; a row chosen; then another font.
+    // every alignment; a row chosen; then another font; then narrower
+    // cells; then lower ones.
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(12);
     font.setBold(true);
@@ -260,14 +261,21 @@ TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
     };
     QAbstractItemDelegate *own = view.itemDelegate();
     StyleCells style;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "unchosen" : "a row chosen, another font");
+    const char *const rounds[] = {"unchosen", "a row chosen, another font", "narrower cells", "lower cells"};
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(rounds[round]);
         const QImage expected = drawn(&style);
         EXPECT_TRUE(drawn(own) == expected);
         EXPECT_TRUE(drawn(own) == expected) << "drawn again";
-        view.selectRow(2);
-        font.setPixelSize(15);
-        view.setFont(font);
+        if (round == 0) {
+            view.selectRow(2);
+            font.setPixelSize(15);
+            view.setFont(font);
+        } else if (round == 1) {
+            view.horizontalHeader()->resizeSection(1, 37);
+        } else {
+            view.verticalHeader()->setDefaultSectionSize(view.verticalHeader()->defaultSectionSize() - 5);
+        }
     }
 }
 
