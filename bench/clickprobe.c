@@ -58,6 +58,8 @@ static Display *dpy;
 static Window root;
 static int damage_event_base;
 static double limit_ms = 60000;
+/* How long a child's click holds the button down. */
+enum { HOLD_MS = 80 };
 static struct timespec origin;
 
 static double now_ms(void)
@@ -265,8 +267,8 @@ static void wait_window_drawn(pid_t pid, int want_w, int want_h, double deadline
 }
 
 /* Sends a click at a point of a window, or a key press. The pointer moves
- * there first and rests a moment, as a hand does; the time of the click is
- * taken as the press goes out. */
+ * there first and rests a moment, as a hand does; a click's time is taken as
+ * its release goes out, a key's as its press does. */
 static double send_input(const char *click, const char *key)
 {
     if (click) {
@@ -286,9 +288,18 @@ static double send_input(const char *click, const char *key)
             XEvent e;
             XNextEvent(dpy, &e);
         }
+        /* The button is held as long as a hand holds it; what the press
+         * draws is drawn meanwhile. The click acts on the release, and the
+         * time is taken as the release goes out. */
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XSync(dpy, False);
+        sleep_ms(HOLD_MS);
+        while (XPending(dpy)) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+        }
         cpu_mark();
         const double at = now_ms();
-        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
         XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
         XFlush(dpy);
         return at;

@@ -5,7 +5,9 @@
 # empty modal dialog of the same size on a click, measured the same way in
 # the same run. Everything runs under a private Xvfb with sound on (a private
 # PulseAudio server whose only sink is a null sink), and is seen from outside
-# (bench/clickprobe.c: XTest clicks, Damage events).
+# (bench/clickprobe.c: XTest clicks, Damage events). A click holds the button
+# down 80 ms, as a hand does; it is timed from the release, on which buttons
+# act.
 #
 #   bench/run.sh [--quick] [BUILD_DIR]      (default: build/ beside bench/)
 #
@@ -23,6 +25,9 @@
 #     drawn: the last drawing before 150 ms of quiet), memory once marked;
 #   - the floor, once per window size: the same steps with its dialog, and a
 #     click in the dialog that draws it anew (the floor of apply and marking);
+#   - the floor whose dialog holds the practice window's kinds and numbers of
+#     controls in Qt's own widgets, built and drawn once before the click:
+#     first open and memory, for reference (what plain Qt needs for them);
 #   - the main window's start-up to its first complete frame at 100 % and at
 #     200 % (QT_SCALE_FACTOR=2), and the floor's likewise; at 100 % the peak
 #     of the resident memory 1.5 s after the start;
@@ -77,6 +82,7 @@ WORK_DIR="$(mktemp -d)"
 
 [ -x "$PROBE" ] || fail "$PROBE is missing: it needs libxtst-dev and libxdamage-dev, then a rebuild"
 [ -x "$FLOOR" ] || fail "$FLOOR is missing: build the project first"
+[ -e "$BUILD_DIR/prerendered/drill-background.png" ] || fail "the prerendered pictures are missing: build the project first"
 [ -x "$TIPS_WRITER" ] || fail "$TIPS_WRITER is missing: build the project first"
 [ -x "$SUMBLY_FOLDER/sumbly" ] || fail "$SUMBLY_FOLDER/sumbly is missing: build the project first"
 [ -e "$SUMBLY_FOLDER/libsumbly_sound.so" ] || fail "the sound module is missing from $SUMBLY_FOLDER"
@@ -295,6 +301,23 @@ floor_round() {
     finish
 }
 
+# The floor again, its dialog holding the practice window's kinds and
+# numbers of controls in Qt's own widgets, built and drawn once before the
+# click: what plain Qt needs to open such a window.
+CONTROLS_PICTURE="$BUILD_DIR/prerendered/drill-background.png"
+controls_round() {
+    local size="$1"
+    launch 792x545 "$FLOOR" --dialog "$size" --controls "$CONTROLS_PICTURE"
+    pause_ms "$CLICK_AFTER_MS"
+    open_by -c "$MAIN,396,272"
+    record controls/first "$(field "$STEP" drawn_ms)"
+    record controls/first/cpu "$(field "$STEP" cpu_ms)"
+    record controls/first/paint "$(paint_ms)"
+    pause_ms "$SETTLE_MS"
+    record controls/rss "$(rss_kb)"
+    finish
+}
+
 # Start-up to the main window's first complete frame, at a scale.
 startup_round() {
     local who="$1" scale="$2" program size=792x545
@@ -363,6 +386,8 @@ for round in $(seq 1 "$RUNS"); do
         printf ' floor-%s' "$size"
         floor_round "$size"
     done
+    printf ' controls-%s' "${SIZE[practice]}"
+    controls_round "${SIZE[practice]}"
     for scale in 1 2; do
         printf ' start-up@%s' "$scale"
         startup_round sumbly "$scale"
@@ -448,6 +473,10 @@ ratio_row "    practice" "$(med practice/first/paint)" "$(med "floor/$DRILL/firs
 ratio_row "    competition: the drill" "$(med competition/first/drill_paint)" "$(med "floor/$COMPETITION/first/paint")"
 ratio_row "    exam hall" "$(med exam/first/paint)" "$(med "floor/$EXAM/first/paint")"
 ratio_row "    tips bag" "$(med tips/first/paint)" "$(med "floor/$TIPS/first/paint")"
+echo "  beside plain Qt: the floor's dialog holding the practice window's controls, drawn once ahead:"
+ratio_row "    that dialog, click to drawn" "$(med controls/first)" "$(med "floor/$DRILL/first")"
+ratio_row "    practice (floor: that dialog)" "$(med practice/first)" "$(med controls/first)"
+ratio_row "    that dialog, its CPU time" "$(med controls/first/cpu)" "$(med "floor/$DRILL/first/cpu")"
 echo "first open, CPU time of the program meanwhile (ms, /proc):"
 ratio_row "  practice" "$(med practice/first/cpu)" "$(med "floor/$DRILL/first/cpu")"
 ratio_row "  competition: its message box" "$(med competition/first/box_cpu)" "$(med "floor/$BOX/first/cpu")"
@@ -488,6 +517,9 @@ memory_row "  competition" "$(med competition/rss)" "$(med "floor/$COMPETITION/r
 memory_row "  exam hall" "$(med exam/rss)" "$(med "floor/$EXAM/rss")" 15
 memory_row "  exam hall, the paper marked" "$(med exam/rss_marked)" "$(med "floor/$EXAM/rss")" 15
 memory_row "  tips bag" "$(med tips/rss)" "$(med "floor/$TIPS/rss")" 15
+row "  the floor's dialog with the practice window's controls" "$(mib "$(med controls/rss)")" \
+    "$(mib "$(med "floor/$DRILL/rss")")" "$(calc "printf \"%.2fx\", $(med controls/rss) / $(med "floor/$DRILL/rss")")" "" \
+    "(+$(mib "($(med controls/rss) - $(med "floor/$DRILL/rss"))") MiB)"
 echo "the tips file, $TIPS_LINES realistic lines, $TIPS_RUNS runs (floor: its dialog open):"
 ratio_row "  tips bag opened, click to drawn (ms)" "$(med tipsfile/open)" "$(med "floor/$TIPS/first")"
 limit_row "  peak resident memory (MiB)" "$(mib "$(med tipsfile/hwm)")" "$(mib "$(med "floor/$TIPS/hwm")")" 200
