@@ -184,7 +184,7 @@ void TForm4::ClearExamSlots()
         SlotMarks[slot]->setVisible(false);
         SlotEdits[slot]->setFontColor(text);
         SlotMarks[slot]->setShowHint(false);
-        SlotEdits[slot]->setFrame(false);
+        SlotEdits[slot]->setSingleBorder(false);
     }
 }
 
@@ -276,7 +276,7 @@ void TForm4::MakeExamPaper()
     }
     for (int slot = 0; slot < state.QuestionCount; ++slot) {
         SlotLabels[slot]->setText(state.PaperTexts[slot]);
-        SlotEdits[slot]->setFrame(true);
+        SlotEdits[slot]->setSingleBorder(true);
     }
 }
 

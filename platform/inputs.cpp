@@ -207,7 +207,31 @@ void TRadioGroup::placeButtons()
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+    // The box draws its own border, not the style's frame.
+    setFrame(false);
+    setSingleBorder(true);
     connect(this, &QLineEdit::textChanged, this, [this] { Fire(OnChange, this); });
+}
+
+void TEdit::setSingleBorder(bool single)
+{
+    if (single == singleBorder_)
+        return;
+    singleBorder_ = single;
+    // The text stays clear of the border.
+    const int margin = single ? 1 : 0;
+    setTextMargins(margin, margin, margin, margin);
+    update();
+}
+
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!singleBorder_)
+        return;
+    QPainter painter(this);
+    QRect area = rect();
+    DrawFrame(painter, area, Qt::black, Qt::black, 1);
 }
 
 void TEdit::setFontColor(const QColor &color)

@@ -63,15 +63,18 @@ private:
 // each typed character, also those an input method commits; the platform's
 // own paste commands (the context menu, Shift+Insert) pass it by. Whatever is
 // pasted or dropped in is taken up to its first line break or NUL, and the
-// text has no length limit.
+// text has no length limit. Its border is a flat single line, or none.
 class TEdit : public QLineEdit, public Placement<TEdit> {
     Q_OBJECT
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(bool singleBorder READ singleBorder WRITE setSingleBorder)
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
+    bool singleBorder() const { return singleBorder_; }
+    void setSingleBorder(bool single);
     QColor fontColor() const { return fontColor_; }
     void setFontColor(const QColor &color);
     QColor color() const { return color_; }
@@ -94,12 +97,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void pasteFrom(QClipboard::Mode mode);
     void applyColors();
     QColor fontColor_;
     QColor color_;
+    bool singleBorder_ = false;
 };
 
 } // namespace platform

@@ -246,7 +246,7 @@ TEST_F(ExamWindow, ApplySetsTimeCountAndMakesAPaper)
         for (int slot = 0; slot < 100; ++slot) {
             const bool inPaper = slot < c.questions;
             EXPECT_EQ(Form4->SlotLabels[slot]->text(), inPaper ? state.PaperTexts[slot] : QString()) << slot;
-            EXPECT_EQ(Form4->SlotEdits[slot]->hasFrame(), inPaper) << slot;
+            EXPECT_EQ(Form4->SlotEdits[slot]->singleBorder(), inPaper) << slot;
         }
     }
 }
@@ -534,7 +534,7 @@ TEST_F(ExamWindow, PageButtonsFollowThePaper)
     EXPECT_FALSE(ui->Panel54->isHidden());
     for (int slot = 50; slot < 100; ++slot) {
         EXPECT_TRUE(Form4->SlotLabels[slot]->text().isEmpty());
-        EXPECT_FALSE(Form4->SlotEdits[slot]->hasFrame());
+        EXPECT_FALSE(Form4->SlotEdits[slot]->singleBorder());
     }
     click(ui->SpeedButton9);
     EXPECT_FALSE(ui->Panel2->isHidden());

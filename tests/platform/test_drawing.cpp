@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <cmath>
@@ -232,6 +233,43 @@ public:
 };
 
 } // namespace
+
+TEST(EditBox, ItsSingleBorderIsOneFlatBlackLineAllRoundAndNoneLeavesTheEdgeToTheBox)
+{
+    TEdit edit;
+    edit.resize(89, 19);
+    edit.setColor(Qt::white);
+    edit.setText(QStringLiteral("12"));
+    ASSERT_TRUE(edit.singleBorder()) << "a new box has its border";
+    // At 100 % and at 200 %, where the line is two device pixels wide.
+    for (const int ratio : {1, 2}) {
+        SCOPED_TRACE(ratio);
+        const auto drawn = [&] {
+            QImage image(edit.size() * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::green);
+            edit.render(&image);
+            return image;
+        };
+        // The ring of device pixels d in from the edge, all of one colour.
+        const auto ring = [](const QImage &image, int d) {
+            QSet<QRgb> colours;
+            for (int x = d; x < image.width() - d; ++x)
+                colours << image.pixel(x, d) << image.pixel(x, image.height() - 1 - d);
+            for (int y = d; y < image.height() - d; ++y)
+                colours << image.pixel(d, y) << image.pixel(image.width() - 1 - d, y);
+            return colours;
+        };
+        edit.setSingleBorder(true);
+        QImage image = drawn();
+        for (int d = 0; d < ratio; ++d)
+            EXPECT_EQ(ring(image, d), QSet<QRgb>{qRgb(0, 0, 0)}) << "the line, " << d << " in";
+        EXPECT_EQ(ring(image, ratio), QSet<QRgb>{qRgb(255, 255, 255)}) << "inside the line: the box";
+        edit.setSingleBorder(false);
+        image = drawn();
+        EXPECT_EQ(ring(image, 0), QSet<QRgb>{qRgb(255, 255, 255)}) << "no border: the box to its edge";
+    }
+}
 
 TEST(ListView, DrawsItsCellsAsTheStyleDoesAndAgainFromWhatItKept)
 {
