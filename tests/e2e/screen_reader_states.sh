@@ -43,11 +43,13 @@ MAIN=$(wait_window 792x545) || fail "the main window did not show"
 
 # The menu: a frame; the background, the drag area and the dog's six frames
 # are images. The dog runs all the while, so a reading may catch it between
-# two frames; one that sees a single frame on show is waited for.
+# two frames, or a frame between its states and its place; one that sees a
+# single frame on show and five wholly hidden is waited for.
 read_until Sumbly 'NR == 1 && $1 == "frame" && $2 == "Sumbly" { window = 1 }
                    $1 == "image" && $3 == "visible,showing" && $4 ~ /,41,41$/ { dogs++ }
-                   END { exit !(window && dogs == 1) }' ||
-    fail "the main menu does not read as a frame named Sumbly with one dog frame on show"
+                   $1 == "image" && $3 == "-" && $4 == "-" { hidden++ }
+                   END { exit !(window && dogs == 1 && hidden == 5) }' ||
+    fail "the main menu does not read as a frame named Sumbly with one dog frame on show and five hidden"
 [ "$(pictures | wc -l)" = 8 ] || fail "the main menu has $(pictures | wc -l) images, not 8"
 [ "$(showing_at 0,0,792,545)" = 1 ] || fail "the menu's background is not an image on show"
 [ "$(showing_at 288,192,177,177)" = 1 ] || fail "the drag area is not an image on show"
