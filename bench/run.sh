@@ -517,7 +517,7 @@ memory_row "  competition" "$(med competition/rss)" "$(med "floor/$COMPETITION/r
 memory_row "  exam hall" "$(med exam/rss)" "$(med "floor/$EXAM/rss")" 15
 memory_row "  exam hall, the paper marked" "$(med exam/rss_marked)" "$(med "floor/$EXAM/rss")" 15
 memory_row "  tips bag" "$(med tips/rss)" "$(med "floor/$TIPS/rss")" 15
-row "  the floor with the practice window's controls" "$(mib "$(med controls/rss)")" \
+row "  floor with the practice window's controls" "$(mib "$(med controls/rss)")" \
     "$(mib "$(med "floor/$DRILL/rss")")" "$(calc "printf \"%.2fx\", $(med controls/rss) / $(med "floor/$DRILL/rss")")" "" \
     "(+$(mib "($(med controls/rss) - $(med "floor/$DRILL/rss"))") MiB)"
 echo "the tips file, $TIPS_LINES realistic lines, $TIPS_RUNS runs (floor: its dialog open):"
