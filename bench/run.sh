@@ -82,7 +82,7 @@ WORK_DIR="$(mktemp -d)"
 
 [ -x "$PROBE" ] || fail "$PROBE is missing: it needs libxtst-dev and libxdamage-dev, then a rebuild"
 [ -x "$FLOOR" ] || fail "$FLOOR is missing: build the project first"
-[ -e "$BUILD_DIR/prerendered/drill-background.png" ] || fail "the prerendered pictures are missing: build the project first"
+[ -e "$BUILD_DIR/prerendered/drill-background-792x573@1x.ppm" ] || fail "the prerendered pictures are missing: build the project first"
 [ -x "$TIPS_WRITER" ] || fail "$TIPS_WRITER is missing: build the project first"
 [ -x "$SUMBLY_FOLDER/sumbly" ] || fail "$SUMBLY_FOLDER/sumbly is missing: build the project first"
 [ -e "$SUMBLY_FOLDER/libsumbly_sound.so" ] || fail "the sound module is missing from $SUMBLY_FOLDER"
@@ -304,7 +304,7 @@ floor_round() {
 # The floor again, its dialog holding the practice window's kinds and
 # numbers of controls in Qt's own widgets, built and drawn once before the
 # click: what plain Qt needs to open such a window.
-CONTROLS_PICTURE="$BUILD_DIR/prerendered/drill-background.png"
+CONTROLS_PICTURE="$BUILD_DIR/prerendered/drill-background-792x573@1x.ppm"
 controls_round() {
     local size="$1"
     launch 792x545 "$FLOOR" --dialog "$size" --controls "$CONTROLS_PICTURE"
