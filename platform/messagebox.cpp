@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -134,8 +135,10 @@ MessageBox::MessageBox(Kind kind, const QString &caption, const QString &text, Q
     grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
     grid->setSizeConstraint(QLayout::SetNoConstraint);
 
-    // Enter presses OK wherever the focus is.
+    // Enter presses OK wherever the focus is. The button has its caption
+    // alone, whatever pictures the desktop gives dialog buttons.
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setIcon(QIcon());
     ok->setDefault(true);
     ok->setFocus();
 }

@@ -17,10 +17,12 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -300,6 +302,37 @@ TEST(Messages, ARealBoxIsAsWideAsItsTitleNeeds)
                                                    metrics.height());
                           EXPECT_GE(box->width(), metrics.horizontalAdvance(c.title) + 3 * bar);
                       });
+    }
+}
+
+TEST(Messages, TheOkButtonHasItsCaptionAloneWhereTheDesktopGivesDialogButtonsPictures)
+{
+    // As desktops whose theme puts pictures on dialog buttons.
+    class ButtonsWithPictures : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *returned) const override
+        {
+            if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+                return 1;
+            return QProxyStyle::styleHint(hint, option, widget, returned);
+        }
+    };
+    QApplication::setStyle(new ButtonsWithPictures(QStyleFactory::create(QStringLiteral("Fusion"))));
+    Environment real;
+    for (const bool error : {false, true}) {
+        SCOPED_TRACE(error ? "error" : "message");
+        lookAtRealBox(
+            [&] {
+                error ? real.showError(QStringLiteral("Sumbly"), QStringLiteral("x"))
+                      : real.showMessage(QStringLiteral("Sumbly"), QStringLiteral("x"));
+            },
+            [](QWidget *box) {
+                const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_TRUE(buttons[0]->icon().isNull());
+            });
     }
 }
 
